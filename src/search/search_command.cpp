@@ -79,14 +79,17 @@ void SearchCommand()
 
 void ResultPageProcessor()
 {
+    Text const url = PageUrl(编辑框_搜索内容::Content(), PageCounter);
+    ProcessResultPage(HttpFetch(url));
+}
+
+void ProcessResultPage(ByteBuffer body)
+{
     // The objects live exactly as long as one page's processing; each runs its pattern once over
     // the page and every field is then read from the kept matches by ordinal.
     std::array<RegexObject, FieldCount> fields;
 
-    Text const url = PageUrl(编辑框_搜索内容::Content(), PageCounter);
-    ByteBuffer const body = HttpFetch(url);
     PageText = PageDecoder(body.ToText(), true);
-
     auto const& patterns = FieldPatterns();
     for (std::size_t f = 0; f < FieldCount; ++f) {
         (void)fields[f].Create(patterns[f], PageText);

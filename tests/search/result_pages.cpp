@@ -34,3 +34,80 @@ std::string ResultPage(std::vector<ResultEntry> const& entries, std::string cons
     }
     return page + "</div>\n</body>\n</html>\n";
 }
+
+namespace {
+
+// Percent-encodes every byte of `utf8` above 0x7F and the characters a link must not carry raw.
+std::string PercentEncoded(std::string const& utf8)
+{
+    static char const hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char const c : utf8) {
+        if (c >= 0x80 || c == ' ' || c == '%' || c == '"' || c == '<' || c == '>' || c == '&' || c == '#') {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// A small deterministic generator (the numbers of a linear congruential sequence).
+class Sequence {
+public:
+    unsigned Next(unsigned bound)
+    {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state_ >> 33) % bound;
+    }
+
+private:
+    unsigned long long state_ = 20261212;
+};
+
+} // namespace
+
+std::string GeneratedResultPage(int results)
+{
+    static char const* const words[] = {"高清", "国语中字", "原声大碟", "电子书", "合集", "演唱会", "第二季", "无损"};
+    static char const* const latin[] = {"1080p.BluRay", "WEB-DL", "2160p.HDR", "FLAC", "x264-CHD", "DDP5.1"};
+    static char const* const types[] = {"视频", "音乐", "图片", "文档", "压缩包", "软件"};
+    static char const* const units[] = {"GB", "MB", "KB"};
+    Sequence random;
+    std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>%E7%A7%8D%E5%AD%90%E6%90%9C%E7%B4%A2</title>\n</head>\n<body>\n"
+                       "<div class=\"list\">\n";
+    page.reserve(static_cast<std::size_t>(results) * 440 + 256);
+    for (int i = 1; i <= results; ++i) {
+        std::string const word = words[random.Next(8)];
+        std::string const name = word + "." + latin[random.Next(6)] + "." + std::to_string(i);
+        std::string const hash = std::to_string(1000000007ULL * static_cast<unsigned long long>(i));
+        std::string tag = "<font color=\"red\">";
+        std::string end = "</font>";
+        if (i % 97 == 0) {
+            tag = "<FONT COLOR=\"RED\">";
+            end = "</FONT>";
+        }
+        std::string title = PercentEncoded(word) + tag + "kw" + end + "." + latin[random.Next(6)];
+        if (i % 211 == 0) {
+            title += " 100%zz"; // an escape with bad digits: the byte DE, which is no UTF-8
+        }
+        if (i % 307 == 0) {
+            title += PercentEncoded(" \xF0\x9F\x8E\xAC"); // a character GBK lacks
+        }
+        unsigned const type = random.Next(6);
+        page += "<div class=\"item\">\n<h3><a href=\"/detail/" + hash + ".html\" target=\"_blank\">" + title +
+                "</a></h3>\n<span class=\"cpill fileType" + std::to_string(type + 1) + "\">" + types[type] +
+                "</span>\n文件大小：<b>" + std::to_string(random.Next(999)) + "." + std::to_string(random.Next(10)) +
+                " " + units[random.Next(3)] + "</b>\n下载热度：<b>" + std::to_string(random.Next(99999)) + "</b>\n";
+        if (i % 499 != 0) {
+            page += "<a href=\"magnet:?xt=urn:btih:" + hash + "&dn=" + PercentEncoded(name) +
+                    "\" class=\"download\">磁力链接</a>\n";
+        }
+        page += "<a href=\"thunder://QUFtYWduZXQ6P3h0PXVybjpidGloOg" + hash + "=\" class=\"download\">迅雷链接</a>\n"
+                "</div>\n";
+    }
+    return page + "</div>\n</body>\n</html>\n";
+}

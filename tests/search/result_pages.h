@@ -19,3 +19,9 @@ struct ResultEntry {
 
 // A whole UTF-8 page around the entries; `beforeList` goes in ahead of the first entry.
 [[nodiscard]] std::string ResultPage(std::vector<ResultEntry> const& entries, std::string const& beforeList = {});
+
+// A large page in the demo site's layout, the same bytes for the same count: every title with
+// the red font tag and percent-encoded Chinese, magnet names percent-encoded, one field a line,
+// and a few results that a real site gets wrong (a missing magnet line, an upper-case tag, an
+// invalid escape, a character GBK lacks), so that their shifts and stand-ins are part of it.
+[[nodiscard]] std::string GeneratedResultPage(int results);
