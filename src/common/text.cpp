@@ -11,6 +11,11 @@ std::string_view UpToZero(std::string_view bytes) noexcept
 
 Text::Text(std::string_view bytes) : bytes_(UpToZero(bytes)) {}
 
+Text::Text(std::string&& bytes) : bytes_(std::move(bytes))
+{
+    bytes_.resize(UpToZero(bytes_).size());
+}
+
 Text::Text(char const* zeroTerminated) : bytes_(zeroTerminated != nullptr ? zeroTerminated : "") {}
 
 Text Text::Number(std::int64_t value)

@@ -16,6 +16,8 @@ public:
     Text() = default;
     // The bytes up to the first zero byte, or all of them when there is none.
     explicit Text(std::string_view bytes);
+    // Takes the bytes over without copying them, cut at the first zero byte.
+    explicit Text(std::string&& bytes);
     explicit Text(char const* zeroTerminated);
 
     // Plain decimal: "1", "20", "-1".

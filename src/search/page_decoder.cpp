@@ -1,6 +1,9 @@
 #include "search/page_decoder.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/utf8_to_gbk.h"
+
+#include <algorithm>
 
 #include <string>
 #include <string_view>
@@ -20,24 +23,31 @@ int DigitValue(std::string_view bytes, std::size_t index)
     return -2;
 }
 
-std::string PercentDecode(std::string_view bytes)
+// Percent-decodes `bytes` and hands the result to `sink` in pieces: runs without a "%" go as
+// they stand, runs of escapes as the bytes they stand for.
+template <typename Sink>
+void PercentDecode(std::string_view bytes, Sink&& sink)
 {
-    std::string decoded;
-    decoded.reserve(bytes.size());
+    char decoded[1024];
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (bytes[i] != '%') {
-            decoded += bytes[i];
-            ++i;
-            continue;
+        std::size_t const percent = std::min(bytes.find('%', i), bytes.size());
+        if (percent > i) {
+            sink(bytes.substr(i, percent - i));
+            i = percent;
         }
-        // A "%" always consumes the two bytes after it, whatever they are.
-        int const value = 16 * DigitValue(bytes, i + 1) + DigitValue(bytes, i + 2);
-        int const byte = ((value % 256) + 256) % 256;
-        if (byte != 0) decoded += static_cast<char>(byte);
-        i += 3;
+        std::size_t count = 0;
+        while (i < bytes.size() && bytes[i] == '%' && count < sizeof decoded) {
+            // A "%" always consumes the two bytes after it, whatever they are.
+            int const value = 16 * DigitValue(bytes, i + 1) + DigitValue(bytes, i + 2);
+            int const byte = ((value % 256) + 256) % 256;
+            if (byte != 0) decoded[count++] = static_cast<char>(byte);
+            i += 3;
+        }
+        if (count > 0) {
+            sink(std::string_view(decoded, count));
+        }
     }
-    return decoded;
 }
 
 // UTF-16 code units travel in a ByteBuffer in the machine's own byte order.
@@ -65,8 +75,19 @@ bool IsKnownCodePage(std::int32_t codePage)
 
 Text PageDecoder(Text const& text, bool convert)
 {
-    Text decoded(PercentDecode(text.Bytes()));
-    return convert ? Utf8ToGbk(decoded) : decoded;
+    // Neither step ever lengthens the text.
+    std::string out;
+    out.reserve(text.Size());
+    if (convert) {
+        // Straight from the escapes to 936, in one pass: the same bytes as Utf8ToGbk of the
+        // decoded text, without the decoded text or its UTF-16 form in between.
+        platform::codepage::Utf8ToGbkWriter writer(out);
+        PercentDecode(text.Bytes(), [&writer](std::string_view piece) { writer.Write(piece); });
+        writer.Finish();
+    } else {
+        PercentDecode(text.Bytes(), [&out](std::string_view piece) { out += piece; });
+    }
+    return Text(std::move(out));
 }
 
 Text Utf8ToGbk(Text const& text)

@@ -57,10 +57,10 @@ TEST(LargePageTest, RowsAndExportRecordsStayTheSameBytes)
 
     std::string const list = ListBytes();
     std::string const records(编辑框_临时存放::Content().Bytes());
-    EXPECT_EQ(list.size(), 754377u);
-    EXPECT_EQ(Sha256(list), "802c7aca20142dc0dd36b75e3064ee86567693ba32ab336b46a89a6c6cb58da9");
-    EXPECT_EQ(records.size(), 954935u);
-    EXPECT_EQ(Sha256(records), "758f53026ec19278ac1017892bfab508320aaf81dc165f4a5c2bd71c8e47f8f9");
+    EXPECT_EQ(list.size(), 754103u);
+    EXPECT_EQ(Sha256(list), "56c28691cdc9da44904e1a57dd3cc1d18dc2f9b9f6895a4afe76365b0f1e018b");
+    EXPECT_EQ(records.size(), 954681u);
+    EXPECT_EQ(Sha256(records), "59d0d8cbc52c797b01bd7e06ee4dceb69a84de3d9f4611206bcae2c61769de93");
 }
 
 } // namespace

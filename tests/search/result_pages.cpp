@@ -76,10 +76,13 @@ std::string GeneratedResultPage(int results)
     static char const* const types[] = {"视频", "音乐", "图片", "文档", "压缩包", "软件"};
     static char const* const units[] = {"GB", "MB", "KB"};
     Sequence random;
+    auto size = [&random] {
+        return std::to_string(random.Next(999)) + "." + std::to_string(random.Next(10)) + " " + units[random.Next(3)];
+    };
     std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>%E7%A7%8D%E5%AD%90%E6%90%9C%E7%B4%A2</title>\n</head>\n<body>\n"
-                       "<div class=\"list\">\n";
-    page.reserve(static_cast<std::size_t>(results) * 440 + 256);
+                       "<title>kw - %E7%A7%8D%E5%AD%90%E6%90%9C%E7%B4%A2</title>\n</head>\n<body>\n"
+                       "<div class=\"summary\">关键词 <strong>kw</strong> 第 1/5 页</div>\n<div class=\"list\">\n";
+    page.reserve(static_cast<std::size_t>(results) * 760 + 256);
     for (int i = 1; i <= results; ++i) {
         std::string const word = words[random.Next(8)];
         std::string const name = word + "." + latin[random.Next(6)] + "." + std::to_string(i);
@@ -99,15 +102,19 @@ std::string GeneratedResultPage(int results)
         }
         unsigned const type = random.Next(6);
         page += "<div class=\"item\">\n<h3><a href=\"/detail/" + hash + ".html\" target=\"_blank\">" + title +
-                "</a></h3>\n<span class=\"cpill fileType" + std::to_string(type + 1) + "\">" + types[type] +
-                "</span>\n文件大小：<b>" + std::to_string(random.Next(999)) + "." + std::to_string(random.Next(10)) +
-                " " + units[random.Next(3)] + "</b>\n下载热度：<b>" + std::to_string(random.Next(99999)) + "</b>\n";
+                "</a></h3>\n<div class=\"info\">\n<span class=\"cpill fileType" + std::to_string(type + 1) + "\">" +
+                types[type] + "</span>\n文件大小：<b>" + size() + "</b>\n下载热度：<b>" +
+                std::to_string(random.Next(99999)) + "</b>\n创建时间：<em>20" + std::to_string(10 + random.Next(16)) +
+                "-0" + std::to_string(1 + random.Next(9)) + "-1" + std::to_string(random.Next(10)) +
+                "</em>\n</div>\n<ul class=\"files\">\n<li>" + PercentEncoded(name) + ".mkv <em>" + size() +
+                "</em></li>\n<li>" + PercentEncoded("说明") + ".txt <em>" + size() + "</em></li>\n</ul>\n"
+                "<div class=\"links\">\n";
         if (i % 499 != 0) {
             page += "<a href=\"magnet:?xt=urn:btih:" + hash + "&dn=" + PercentEncoded(name) +
                     "\" class=\"download\">磁力链接</a>\n";
         }
         page += "<a href=\"thunder://QUFtYWduZXQ6P3h0PXVybjpidGloOg" + hash + "=\" class=\"download\">迅雷链接</a>\n"
-                "</div>\n";
+                "</div>\n</div>\n";
     }
-    return page + "</div>\n</body>\n</html>\n";
+    return page + "</div>\n<div class=\"footer\">示例站点，仅供演示，内容均为虚构。</div>\n</body>\n</html>\n";
 }

@@ -22,6 +22,7 @@ struct ResultEntry {
 
 // A large page in the demo site's layout, the same bytes for the same count: every title with
 // the red font tag and percent-encoded Chinese, magnet names percent-encoded, one field a line,
-// and a few results that a real site gets wrong (a missing magnet line, an upper-case tag, an
-// invalid escape, a character GBK lacks), so that their shifts and stand-ins are part of it.
+// a file list per result, and a few results that a real site gets wrong (a missing magnet line,
+// an upper-case tag, an invalid escape, a character GBK lacks), so that their shifts and
+// stand-ins are part of it.
 [[nodiscard]] std::string GeneratedResultPage(int results);

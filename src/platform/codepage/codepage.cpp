@@ -1,6 +1,6 @@
 #include "codepage.h"
 
-#include "gbk_converter.h"
+#include "gbk_codec.h"
 #include "utf8_decoder.h"
 
 namespace platform::codepage {

@@ -1,4 +1,5 @@
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/utf8_to_gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +48,41 @@ TEST(GbkEncoding, UnrepresentableCharactersBecomeOneQuestionMarkEach)
         {std::u16string{u'a', char16_t(0xD800), u'b'}, "a?b"}, // a lone surrogate
         {u"\uFFFD", "?"},
         {u"x\u0E01y", "x?y"},        // Thai: not in GBK
+        {u"\u0080", "?"},            // a C1 control: 0x80 is the euro sign
     };
     for (auto const& [utf16, gbk] : cases) {
         EXPECT_EQ(Utf16ToMultiByte(utf16, Gbk), gbk);
     }
 }
 
-TEST(GbkDecoding, RoundTripsAndMarksUndefinedBytes)
+// Code page 936 as the system's table has it: the user-defined areas are the private-use
+// characters and the byte FF is U+F8F5, both ways, so such text survives a round trip.
+TEST(Gbk936, TheSystemTableBothWays)
 {
-    EXPECT_EQ(MultiByteToUtf16("\xD6\xD0" "a", Gbk), u"\u4E2Da");
-    EXPECT_EQ(MultiByteToUtf16("a\xFF" "b", Gbk), u"a?b");
-    EXPECT_EQ(MultiByteToUtf16("a\xD6", Gbk), u"a?"); // a lead byte at the very end
+    struct Case {
+        std::string gbk;
+        std::u16string utf16;
+    };
+    Case const cases[] = {
+        {"\xD6\xD0" "a", u"\u4E2Da"},
+        {"\x80", u"\u20AC"},
+        {"\xA1\xA4", u"\u00B7"},
+        {"\xAA\xA1", u"\uE000"}, // first of the user-defined area AAA1..AFFE
+        {"\xFE\xFE", u"\uE4C5"}, // last of F8A1..FEFE
+        {"\xA1\x40", u"\uE4C6"}, // first of A140..A7A0
+        {"\xA7\xA0", u"\uE765"}, // the last private-use character of the table
+        {"a\xFF" "b", u"a\uF8F5b"},
+    };
+    for (auto const& [gbk, utf16] : cases) {
+        EXPECT_EQ(MultiByteToUtf16(gbk, Gbk), utf16) << gbk;
+        EXPECT_EQ(Utf16ToMultiByte(utf16, Gbk), gbk) << gbk;
+    }
+}
+
+TEST(GbkDecoding, ALeadByteWithoutItsTrailByteIsOneQuestionMark)
+{
+    EXPECT_EQ(MultiByteToUtf16("a\xD6", Gbk), u"a?");        // at the very end
+    EXPECT_EQ(MultiByteToUtf16("\x81 x\x81\x7F", Gbk), u"? x?\x7F"); // before a byte no trail can be
 }
 
 TEST(Codepages, UnknownCodePagesGiveNothingAndUtf8EncodesBack)
@@ -65,4 +90,35 @@ TEST(Codepages, UnknownCodePagesGiveNothingAndUtf8EncodesBack)
     EXPECT_EQ(MultiByteToUtf16("abc", 1252), u"");
     EXPECT_EQ(Utf16ToMultiByte(u"abc", 1252), "");
     EXPECT_EQ(Utf16ToMultiByte(std::u16string(u"\u4E2D\U0001F600") + char16_t(0xD800), Utf8), "\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
+// The page decoder's one-pass conversion must give the bytes of the two conversions it stands
+// for, wherever the input is cut into pieces.
+TEST(Utf8ToGbkWriter, SameBytesAsTheTwoConversionsWhereverThePiecesEnd)
+{
+    std::string const inputs[] = {
+        "abc \xE4\xB8\xAD\xE6\x96\x87 x",
+        "100\xDE" "b> \xE4\xB8x \xF0\x9F\x98\x80 \xED\xA0\x80 \xC0\xAF",
+        "\xEE\x80\x80\xEF\xA3\xB5\xE2\x82\xAC",  // U+E000, U+F8F5, the euro sign
+        "tail cut \xF0\x9F\x98",
+        "\xE4",
+    };
+    for (std::string const& input : inputs) {
+        std::string const expected = Utf16ToMultiByte(MultiByteToUtf16(input, Utf8), Gbk);
+        for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+            std::string out;
+            Utf8ToGbkWriter writer(out);
+            writer.Write(std::string_view(input).substr(0, cut));
+            writer.Write(std::string_view(input).substr(cut));
+            writer.Finish();
+            EXPECT_EQ(out, expected) << input << " cut at " << cut;
+        }
+        std::string out;
+        Utf8ToGbkWriter writer(out);
+        for (char const byte : input) {
+            writer.Write(std::string_view(&byte, 1));
+        }
+        writer.Finish();
+        EXPECT_EQ(out, expected) << input << " a byte at a time";
+    }
 }

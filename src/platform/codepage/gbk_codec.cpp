@@ -1,0 +1,71 @@
+#include "gbk_codec.h"
+
+#include "ascii_run.h"
+#include "gbk_table.h"
+
+#include <memory>
+
+namespace platform::codepage {
+
+std::u16string DecodeGbk(std::string_view bytes)
+{
+    GbkTable const& table = GbkTable::Get();
+    // Never more units than bytes; written in place and cut to size at the end.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* to = out.data();
+    std::size_t const n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t const ascii = AsciiRunLength(bytes.substr(i));
+        to = WidenAscii(bytes.data() + i, ascii, to);
+        i += ascii;
+        if (i == n) {
+            break;
+        }
+        auto const lead = static_cast<unsigned char>(bytes[i]);
+        if (GbkTable::IsLead(lead) && i + 1 < n && GbkTable::IsTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+            *to++ = table.Pair(lead, static_cast<unsigned char>(bytes[i + 1]));
+            i += 2;
+        } else {
+            *to++ = table.Single(lead);
+            ++i;
+        }
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return out;
+}
+
+void AppendGbk(std::string& out, std::u16string_view units)
+{
+    GbkTable const& table = GbkTable::Get();
+    std::size_t const start = out.size();
+    // At most two bytes a unit; cut to size at the end.
+    out.resize(start + 2 * units.size());
+    char* to = out.data() + start;
+    std::size_t const n = units.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char16_t const unit = units[i];
+        if (unit < 0x80) {
+            *to++ = static_cast<char>(unit);
+            continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            ++i; // a surrogate pair is one character, which the table cannot have
+        }
+        std::uint16_t const code = table.Code(unit);
+        if (code > 0xFF) {
+            *to++ = static_cast<char>(code >> 8);
+        }
+        *to++ = static_cast<char>(code & 0xFF);
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+std::string EncodeGbk(std::u16string_view units)
+{
+    std::string out;
+    AppendGbk(out, units);
+    return out;
+}
+
+} // namespace platform::codepage
