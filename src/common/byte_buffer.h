@@ -15,7 +15,9 @@ public:
     // The bytes of a Text, without a terminating zero.
     [[nodiscard]] static ByteBuffer FromText(Text const& text) { return ByteBuffer(std::string(text.Bytes())); }
     // The bytes before the first zero byte (all of them when there is none).
-    [[nodiscard]] Text ToText() const { return Text(std::string_view(bytes_)); }
+    [[nodiscard]] Text ToText() const& { return Text(std::string_view(bytes_)); }
+    // The same from a buffer no longer needed: its bytes move into the text, uncopied.
+    [[nodiscard]] Text ToText() && { return Text(std::move(bytes_)); }
 
     void Append(void const* data, std::size_t size) { bytes_.append(static_cast<char const*>(data), size); }
     void Append(std::string_view bytes) { bytes_.append(bytes); }

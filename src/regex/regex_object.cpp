@@ -15,18 +15,47 @@
 
 namespace regexp = platform::regexp;
 using platform::regexp::ComRef;
+using platform::regexp::ComString;
 using platform::regexp::ComValue;
 
 namespace {
 
-[[nodiscard]] std::u16string ToUtf16(Text const& text)
+[[nodiscard]] ComString ToUtf16(Text const& text)
 {
-    return platform::codepage::MultiByteToUtf16(text.Bytes(), platform::codepage::Ansi);
+    return ComString(platform::codepage::MultiByteToUtf16(text.Bytes(), platform::codepage::Ansi));
+}
+
+// The UTF-16 form of a subject, made once for every object created over the same text: the six
+// field objects of a page share one conversion of it, which lives as long as one of them does.
+[[nodiscard]] ComString SharedUtf16(Text const& subject)
+{
+    struct Converted {
+        Text source;
+        std::u16string units;
+    };
+    thread_local std::weak_ptr<Converted const> last;
+    std::shared_ptr<Converted const> converted = last.lock();
+    if (!converted || !converted->source.SharesBytesWith(subject)) {
+        converted = std::make_shared<Converted const>(Converted{
+            subject, platform::codepage::MultiByteToUtf16(subject.Bytes(), platform::codepage::Ansi)});
+        last = converted;
+    }
+    return ComString(std::shared_ptr<std::u16string const>(converted, &converted->units));
 }
 
 [[nodiscard]] Text FromUtf16(std::u16string_view units)
 {
-    return Text(platform::codepage::Utf16ToMultiByte(units, platform::codepage::Ansi));
+    // Converted in a buffer of the thread's, so a short value costs the one allocation of its
+    // text; a buffer grown by a long value is not kept.
+    constexpr std::size_t KeptCapacity = 64 * 1024;
+    thread_local std::string buffer;
+    buffer.clear();
+    platform::codepage::AppendMultiByte(buffer, units, platform::codepage::Ansi);
+    Text text(std::string_view{buffer});
+    if (buffer.capacity() > KeptCapacity) {
+        std::string().swap(buffer);
+    }
+    return text;
 }
 
 [[nodiscard]] std::optional<ComValue> Get(ComRef const& object, std::string_view name)
@@ -74,7 +103,7 @@ namespace {
 [[nodiscard]] Text AsText(std::optional<ComValue> const& value)
 {
     auto const units = value ? regexp::ToString(*value) : std::nullopt;
-    return units ? FromUtf16(*units) : Text();
+    return units ? FromUtf16(units->View()) : Text();
 }
 
 // The quote marker "#引号" becomes '"'; the scan steps over double-byte characters whole so a
@@ -170,7 +199,7 @@ bool RegexObject::Create(Text const& pattern, Text const& subject, std::optional
         (void)p.regExp->SetProperty("Global", ComValue(global.value_or(true)));
         Text const effective = quoteMarker.value_or(false) ? ReplaceQuoteMarker(pattern) : pattern;
         (void)p.regExp->SetProperty("Pattern", ComValue(ToUtf16(effective)));
-        std::array<ComValue, 1> const args{ComValue(ToUtf16(subject))};
+        std::array<ComValue, 1> const args{ComValue(SharedUtf16(subject))};
         auto const result = p.regExp->Invoke("Execute", args);
         p.matches = result ? regexp::ToObject(*result) : nullptr;
     }

@@ -89,7 +89,7 @@ void ProcessResultPage(ByteBuffer body)
     // the page and every field is then read from the kept matches by ordinal.
     std::array<RegexObject, FieldCount> fields;
 
-    PageText = PageDecoder(body.ToText(), true);
+    PageText = PageDecoder(std::move(body).ToText(), true);
     auto const& patterns = FieldPatterns();
     for (std::size_t f = 0; f < FieldCount; ++f) {
         (void)fields[f].Create(patterns[f], PageText);

@@ -16,10 +16,17 @@ std::u16string MultiByteToUtf16(std::string_view bytes, int codePage)
 
 std::string Utf16ToMultiByte(std::u16string_view units, int codePage)
 {
+    std::string out;
+    AppendMultiByte(out, units, codePage);
+    return out;
+}
+
+void AppendMultiByte(std::string& out, std::u16string_view units, int codePage)
+{
     switch (codePage) {
-    case Utf8: return EncodeUtf8(units);
-    case Gbk: return EncodeGbk(units);
-    default: return {};
+    case Utf8: out += EncodeUtf8(units); break;
+    case Gbk: AppendGbk(out, units); break;
+    default: break;
     }
 }
 

@@ -22,5 +22,7 @@ inline constexpr int Ansi = Gbk;
 // GBK: every character that GBK cannot represent (a lone surrogate too) becomes one "?".
 // UTF-8: a lone surrogate becomes U+FFFD. Any other code page gives the empty string.
 [[nodiscard]] std::string Utf16ToMultiByte(std::u16string_view units, int codePage);
+// The same, appended to `out`.
+void AppendMultiByte(std::string& out, std::u16string_view units, int codePage);
 
 } // namespace platform::codepage

@@ -61,11 +61,4 @@ void AppendGbk(std::string& out, std::u16string_view units)
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-std::string EncodeGbk(std::u16string_view units)
-{
-    std::string out;
-    AppendGbk(out, units);
-    return out;
-}
-
 } // namespace platform::codepage

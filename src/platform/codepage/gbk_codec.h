@@ -9,10 +9,8 @@ namespace platform::codepage {
 // has none; a lead byte without a trail byte, and a byte the table lacks, are one "?" each.
 [[nodiscard]] std::u16string DecodeGbk(std::string_view bytes);
 
-// UTF-16 to code page 936: every character the table lacks becomes one "?" (a surrogate pair is
-// one character, a lone surrogate one too).
-[[nodiscard]] std::string EncodeGbk(std::u16string_view units);
-// The same, appended to `out`.
+// UTF-16 to code page 936, appended to `out`: every character the table lacks becomes one "?"
+// (a surrogate pair is one character, a lone surrogate one too).
 void AppendGbk(std::string& out, std::u16string_view units);
 
 } // namespace platform::codepage

@@ -2,6 +2,7 @@
 
 #include "common/ascii_case.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -49,21 +50,39 @@ namespace {
 
 } // namespace
 
-std::optional<std::u16string> ToString(ComValue const& value)
+ComString::ComString(std::u16string units)
+    : whole_(std::make_shared<std::u16string const>(std::move(units))), length_(whole_->size())
+{
+}
+
+ComString::ComString(std::shared_ptr<std::u16string const> whole)
+    : whole_(std::move(whole)), length_(whole_ ? whole_->size() : 0)
+{
+}
+
+ComString ComString::Sub(std::size_t start, std::size_t length) const
+{
+    ComString part = *this;
+    part.offset_ = offset_ + std::min(start, length_);
+    part.length_ = std::min(length, length_ - std::min(start, length_));
+    return part;
+}
+
+std::optional<ComString> ToString(ComValue const& value)
 {
     if (std::holds_alternative<std::monostate>(value)) {
-        return std::u16string();
+        return ComString();
     }
-    if (auto const* text = std::get_if<std::u16string>(&value)) {
+    if (auto const* text = std::get_if<ComString>(&value)) {
         return *text;
     }
     if (auto const* flag = std::get_if<bool>(&value)) {
-        return *flag ? std::u16string(u"-1") : std::u16string(u"0");
+        return ComString(*flag ? u"-1" : u"0");
     }
     if (auto const* number = std::get_if<double>(&value)) {
         char buffer[64];
         auto const result = std::to_chars(buffer, buffer + sizeof buffer, *number);
-        return std::u16string(buffer, result.ptr);
+        return ComString(std::u16string(buffer, result.ptr));
     }
     return std::nullopt;
 }
@@ -79,8 +98,8 @@ std::optional<double> ToNumber(ComValue const& value)
     if (auto const* flag = std::get_if<bool>(&value)) {
         return *flag ? -1.0 : 0.0;
     }
-    if (auto const* text = std::get_if<std::u16string>(&value)) {
-        return ParseNumber(*text);
+    if (auto const* text = std::get_if<ComString>(&value)) {
+        return ParseNumber(text->View());
     }
     return std::nullopt;
 }
@@ -90,8 +109,8 @@ std::optional<bool> ToBool(ComValue const& value)
     if (auto const* flag = std::get_if<bool>(&value)) {
         return *flag;
     }
-    if (auto const* text = std::get_if<std::u16string>(&value)) {
-        if (auto const narrow = Narrow(*text)) {
+    if (auto const* text = std::get_if<ComString>(&value)) {
+        if (auto const narrow = Narrow(text->View())) {
             std::string_view const word = Trim(*narrow);
             if (EqualsIgnoringAsciiCase(word, "true")) {
                 return true;

@@ -16,7 +16,7 @@ std::optional<ComValue> MatchObject::GetProperty(std::string_view name, std::spa
     }
     MatchSpan const whole = result_->matches[index_].whole;
     if (MemberNameIs(name, "Value")) {
-        return ComValue(result_->subject.substr(whole.start, whole.end - whole.start));
+        return ComValue(result_->subject.Sub(whole.start, whole.end - whole.start));
     }
     if (MemberNameIs(name, "FirstIndex")) {
         return ComValue(static_cast<double>(whole.start));

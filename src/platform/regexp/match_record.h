@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/regexp/com_value.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ struct MatchRecord {
 
 // What one run of Execute found, shared by the collection and the match objects read from it.
 struct ExecuteResult {
-    std::u16string subject;
+    ComString subject;
     std::vector<MatchRecord> matches;
 };
 

@@ -57,7 +57,7 @@ std::optional<ComValue> RegExpComponent::GetProperty(std::string_view name, std:
         return std::nullopt;
     }
     if (MemberNameIs(name, "Pattern")) {
-        return ComValue(impl_->pattern);
+        return ComValue(ComString(impl_->pattern));
     }
     if (bool const* flag = impl_->Flag(name)) {
         return ComValue(*flag);
@@ -72,7 +72,7 @@ bool RegExpComponent::SetProperty(std::string_view name, ComValue const& value)
         if (!text) {
             return false;
         }
-        impl_->pattern = std::move(*text);
+        impl_->pattern = std::u16string(text->View());
         impl_->Forget();
         return true;
     }
@@ -99,7 +99,7 @@ std::optional<ComValue> RegExpComponent::Invoke(std::string_view name, std::span
             return std::nullopt;
         }
         auto result = std::make_shared<ExecuteResult>();
-        result->matches = regex->FindAll(*subject, impl_->global);
+        result->matches = regex->FindAll(subject->View(), impl_->global);
         result->subject = std::move(*subject);
         return ComValue(ComRef(std::make_shared<MatchCollection>(std::move(result))));
     }
@@ -110,15 +110,16 @@ std::optional<ComValue> RegExpComponent::Invoke(std::string_view name, std::span
         if (!regex) {
             return std::nullopt;
         }
+        std::u16string_view const from = source->View();
         std::u16string out;
         std::size_t copied = 0;
-        for (MatchRecord const& match : regex->FindAll(*source, impl_->global)) {
-            out.append(*source, copied, match.whole.start - copied);
-            out += ExpandReplacement(*replacement, *source, match);
+        for (MatchRecord const& match : regex->FindAll(from, impl_->global)) {
+            out.append(from.substr(copied, match.whole.start - copied));
+            out += ExpandReplacement(replacement->View(), from, match);
             copied = match.whole.end;
         }
-        out.append(*source, copied);
-        return ComValue(std::move(out));
+        out.append(from.substr(copied));
+        return ComValue(ComString(std::move(out)));
     }
     if (MemberNameIs(name, "Test") && args.size() == 1) {
         auto const subject = ToString(args[0]);
@@ -126,7 +127,7 @@ std::optional<ComValue> RegExpComponent::Invoke(std::string_view name, std::span
         if (!regex) {
             return std::nullopt;
         }
-        return ComValue(!regex->FindAll(*subject, false).empty());
+        return ComValue(!regex->FindAll(subject->View(), false).empty());
     }
     return std::nullopt;
 }

@@ -19,7 +19,7 @@ std::optional<ComValue> SubMatches::GetProperty(std::string_view name, std::span
             return std::nullopt;
         }
         if (auto const& span = groups[*index]) {
-            return ComValue(result_->subject.substr(span->start, span->end - span->start));
+            return ComValue(result_->subject.Sub(span->start, span->end - span->start));
         }
         return ComValue(std::monostate());
     }

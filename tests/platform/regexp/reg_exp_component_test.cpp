@@ -66,8 +66,9 @@ std::optional<ComValue> Get(ComRef const& object, std::string_view name, std::op
 
 std::u16string String(std::optional<ComValue> const& value)
 {
-    EXPECT_TRUE(value && std::holds_alternative<std::u16string>(*value));
-    return value && std::holds_alternative<std::u16string>(*value) ? std::get<std::u16string>(*value) : u"<none>";
+    EXPECT_TRUE(value && std::holds_alternative<ComString>(*value));
+    return value && std::holds_alternative<ComString>(*value) ? std::u16string(std::get<ComString>(*value).View())
+                                                              : u"<none>";
 }
 
 double Number(std::optional<ComValue> const& value)
@@ -136,9 +137,9 @@ TEST(RegExpComponent, MembersAreFoundByNameAndUnknownOnesFailSilently)
         EXPECT_EQ(Get(regExp, flag), ComValue(true)) << flag;
     }
     // A boolean read as text, as callers of the component do.
-    EXPECT_EQ(ToString(*Get(regExp, "ignorecase")), u"-1");
+    EXPECT_EQ(ToString(*Get(regExp, "ignorecase")), ComString(u"-1"));
     EXPECT_TRUE(regExp->SetProperty("IgnoreCase", ComValue(false)));
-    EXPECT_EQ(ToString(*Get(regExp, "IgnoreCase")), u"0");
+    EXPECT_EQ(ToString(*Get(regExp, "IgnoreCase")), ComString(u"0"));
 
     EXPECT_TRUE(regExp->SetProperty("Pattern", ComValue(std::u16string(u"a(b)"))));
     EXPECT_EQ(String(Get(regExp, "Pattern")), u"a(b)");
