@@ -14,6 +14,12 @@ constexpr std::uint64_t MaxCount = 65535;
 // 65535 and PCRE2 refuses nesting deeper than 250 anyway; the cap also keeps the rewriting of
 // a hostile count such as {1,2000000000} short.
 constexpr std::uint64_t MaxRewrittenCount = 200 * MaxCount;
+// What spelling out large counts may add to a pattern, in code units. Nested counts multiply the
+// copies ("(?:(?:a{9999999}){9999999}){9999999}" would take gigabytes); a pattern that needs
+// more is refused before anything that large is built.
+constexpr std::size_t MaxGrowth = 64 * 1024;
+// More than any piece of syntax around one copy of an atom ("(?:", "{65535}", "|", "{0,65534}?", ")").
+constexpr std::size_t SyntaxPerCopy = 24;
 
 [[nodiscard]] bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 [[nodiscard]] bool IsHex(char16_t c)
@@ -202,6 +208,15 @@ void AppendEscape(std::u16string& out, std::u16string_view p, std::size_t at, st
     return out;
 }
 
+// At least the length of LargeRepeat's result: how many copies of the atom it writes, each with
+// its syntax.
+[[nodiscard]] std::uint64_t LargeRepeatBound(std::size_t atomSize, Braces const& braces)
+{
+    std::uint64_t const exactCopies = braces.min / MaxCount + 1;
+    std::uint64_t const rangeCopies = braces.max ? 2 * ((*braces.max - braces.min) / MaxCount + 1) : 1;
+    return (exactCopies + rangeCopies) * (atomSize + SyntaxPerCopy);
+}
+
 // atom{min,max} with a count PCRE2 would refuse, for an atom without capturing groups.
 [[nodiscard]] std::u16string LargeRepeat(std::u16string const& atom, Braces const& braces, bool lazy,
                                          bool possessive)
@@ -212,9 +227,10 @@ void AppendEscape(std::u16string& out, std::u16string_view p, std::size_t at, st
 
 } // namespace
 
-std::u16string TranslatePattern(std::u16string_view p, bool multiline)
+std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multiline)
 {
     std::u16string out;
+    std::size_t grown = 0; // what spelling out large counts has added so far
     out.reserve(p.size() + 16);
     std::vector<std::size_t> groupStarts;     // where each open group begins in `out`
     // Where the item a quantifier would repeat starts in `out`; a plain index rather than an optional,
@@ -228,6 +244,10 @@ std::u16string TranslatePattern(std::u16string_view p, bool multiline)
             atomStart = out.size();
             AppendEscape(out, p, i, length);
             i += length;
+        } else if (c == u'[' && i + 1 < p.size() && p[i + 1] == u']') {
+            atomStart = out.size();
+            out += u"(?:[])";
+            i += 2;
         } else if (c == u'[') {
             atomStart = out.size();
             out.push_back(c);
@@ -302,9 +322,14 @@ std::u16string TranslatePattern(std::u16string_view p, bool multiline)
                 bool const lazy = end < p.size() && p[end] == u'?';
                 bool const possessive = end < p.size() && p[end] == u'+';
                 end += (lazy || possessive) ? 1 : 0;
+                std::size_t const atomSize = out.size() - atomStart;
+                if (grown + LargeRepeatBound(atomSize, *braces) > MaxGrowth) {
+                    return std::nullopt;
+                }
                 std::u16string const atom = out.substr(atomStart);
                 out.resize(atomStart);
                 out += LargeRepeat(atom, *braces, lazy, possessive);
+                grown += out.size() - atomStart - atomSize;
                 i = end;
             } else {
                 out.append(p.substr(i, braces->end - i));

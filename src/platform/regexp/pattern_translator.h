@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,13 @@ namespace platform::regexp {
 // - With `multiline`, ^ and $ also stop at a carriage return, not only at a line feed.
 // - Repeat counts above PCRE2's 65535 are spelled as bounded repeats of the same atom that match
 //   the same strings in the same greedy (or lazy) order. An atom holding a capturing group keeps
-//   its count, which PCRE2 then refuses.
+//   its count, which PCRE2 then refuses. The copies multiply when such counts nest, so a pattern
+//   whose spelled-out counts would add more than a fixed size is refused (none comes back).
 // - A "[" inside a character class is a plain bracket, never a POSIX class name.
+// - The empty class "[]" becomes the group "(?:[])": PCRE2 makes a whole pattern fail once the
+//   bare class carries a quantifier ("x[]*y" would not match "xy").
 // Escapes and character classes are stepped over whole, so none of this touches their insides.
-// Anything PCRE2 would reject is passed through for it to reject.
-[[nodiscard]] std::u16string TranslatePattern(std::u16string_view pattern, bool multiline);
+// Anything else PCRE2 would reject is passed through for it to reject.
+[[nodiscard]] std::optional<std::u16string> TranslatePattern(std::u16string_view pattern, bool multiline);
 
 } // namespace platform::regexp

@@ -306,6 +306,83 @@ TEST(RegExpComponent, RunawayBacktrackingEndsTheCollectionWhereItStands)
     EXPECT_EQ(Matches(u"(a+)+b", runaway), std::vector<Found>{});
 }
 
+TEST(RegExpComponent, CostStaysBoundedWhateverThePattern)
+{
+    // None of these ends in less than seconds or gigabytes without its bound. A refused pattern
+    // gives no collection; a bounded one gives the matches found before the bound, at least
+    // `least` and at most `most` of them.
+    struct Case {
+        std::u16string pattern;
+        std::u16string subject;
+        bool refused;
+        std::size_t least;
+        std::size_t most;
+    };
+    std::u16string threeThousandGroups = u"(?:";
+    for (int i = 0; i < 3000; ++i) {
+        threeThousandGroups += u"(a)|";
+    }
+    threeThousandGroups += u"(x))*[bc]";
+    std::u16string runs;
+    for (int i = 0; i < 140; ++i) {
+        runs += std::u16string(26, u'a') + u"b";
+    }
+    Case const cases[] = {
+        // Nested large counts would multiply their spelled-out copies.
+        {u"(?:(?:(?:a{9999999}){9999999}){9999999})", u"a", true, 0, 0},
+        {u"(?:(?:(?:(?:a{9999999}){9999999}){9999999}){9999999})", u"a", true, 0, 0},
+        {u"(?:(?:(?:a{0,13000000}){0,13000000}){0,13000000})", u"a", true, 0, 0},
+        // One level of them, and nested counts PCRE2 takes as they are, still work.
+        {u"(?:a{0,13000000})b", u"aab", false, 1, 1},
+        {u"(?:(?:a{70000}){2}){1,3}", std::u16string(140001, u'a'), false, 1, 1},
+        // Too many groups for JIT code: the interpreter's frames stop at the heap limit.
+        {threeThousandGroups, std::u16string(20000, u'a'), false, 0, 0},
+        // Each search is cheap enough, all of them together are not: the collection's budget ends it.
+        {u"(a|aa)*c|a", runs, false, 1, 140 * 26 - 1},
+        // The budget never starves a collection of cheap matches, however long the subject.
+        {u".", std::u16string(400000, u'a'), false, 400000, 400000},
+    };
+    for (auto const& [pattern, subject, refused, least, most] : cases) {
+        ComRef const collection = Execute(NewRegExp(pattern), subject);
+        std::string const name = Narrow(pattern.substr(0, 40));
+        EXPECT_EQ(!collection, refused) << name;
+        if (collection) {
+            double const count = Number(Get(collection, "Count"));
+            EXPECT_GE(count, static_cast<double>(least)) << name;
+            EXPECT_LE(count, static_cast<double>(most)) << name;
+        }
+    }
+}
+
+TEST(RegExpComponent, SameResultWithOrWithoutJitCode)
+{
+    // PCRE2 10.42's JIT code finds no match where an unset group repeats as the empty string;
+    // the interpreter and the dialect do. Patterns with a back-reference run in the interpreter.
+    struct Case {
+        std::u16string pattern;
+        std::u16string subject;
+        std::vector<Found> expected;
+    };
+    Case const cases[] = {
+        {u"(b)?/\\1+", u"/", Values({u"/"})},
+        {u"(b)?/\\1{2,}", u"/", Values({u"/"})},
+        {u"(?:(b)|c)/\\1+?", u"c/", Values({u"c/"})},
+        {u"(b)?/\\1+", u"b/b", Values({u"b/b"})},
+        // A quantified empty class matches nothing, as often as the count allows.
+        {u"x[]*y", u"xy", Values({u"xy"})},
+        {u"x[]{0,3}?y", u"xy", Values({u"xy"})},
+        {u"x[]+y|z", u"xyz", Values({u"z"})},
+    };
+    for (auto const& [pattern, subject, expected] : cases) {
+        auto const found = Matches(pattern, subject);
+        ASSERT_TRUE(found) << Narrow(pattern);
+        EXPECT_EQ(WithoutIndexes(*found), expected) << Narrow(pattern) << " over " << Narrow(subject);
+    }
+    auto const withBackReference = CompiledRegex::Compile(u"(b)?/\\1+", {});
+    ASSERT_TRUE(withBackReference);
+    EXPECT_FALSE(withBackReference->Jitted());
+}
+
 TEST(RegExpComponent, DeepMatchesOnLongLinesComplete)
 {
     // The search's patterns run as JIT code with every option the dialect needs.
