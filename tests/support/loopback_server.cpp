@@ -167,6 +167,18 @@ Scenario Scenario::NotFound(std::string body)
     return s;
 }
 
+Scenario Scenario::UnreadableLength(std::string lengthText, std::string body)
+{
+    Scenario s = CloseDelimited(std::move(body));
+    s.headers.push_back("Content-Length: " + lengthText);
+    return s;
+}
+
+Scenario Scenario::NoStatusLine(std::string body)
+{
+    return Raw(std::move(body));
+}
+
 Scenario Scenario::Raw(std::string bytes)
 {
     Scenario s;

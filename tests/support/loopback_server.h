@@ -50,6 +50,11 @@ struct Scenario {
     // 302 Found with a Location header and, when given, one Set-Cookie header.
     [[nodiscard]] static Scenario Redirect(std::string location, std::string setCookie = {});
     [[nodiscard]] static Scenario NotFound(std::string body);
+    // A Content-Length of `lengthText` ("-5", "abc") that no reader can take, then the body, then
+    // the close.
+    [[nodiscard]] static Scenario UnreadableLength(std::string lengthText, std::string body);
+    // The body alone, with no status line and no headers before it (HTTP/0.9 style), then the close.
+    [[nodiscard]] static Scenario NoStatusLine(std::string body);
     [[nodiscard]] static Scenario Raw(std::string bytes);
 };
 

@@ -3,7 +3,7 @@
 #include "curl_handles.h"
 #include "curl_share.h"
 #include "read_size.h"
-#include "request_target.h"
+#include "transfer_url.h"
 
 #include <mutex>
 #include <optional>
@@ -112,16 +112,6 @@ Outcome OutcomeOf(CURLcode code, Transfer const& transfer)
     }
 }
 
-std::string UrlOf(Request const& request)
-{
-    std::string url = request.scheme + "://" + request.host;
-    if (request.port != 0)
-        url += ":" + std::to_string(request.port);
-    // Encoded here rather than with CURLOPT_REQUEST_TARGET, which would be sent again unchanged on
-    // every redirect hop.
-    return url + EncodeRequestTarget(request.target);
-}
-
 // Every option of the session's requests; false when libcurl refused one.
 bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string const& url, curl_slist* headers,
                SessionBounds const& bounds, Transfer& transfer)
@@ -132,6 +122,8 @@ bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string co
         // Cookies are kept (in memory, through the share) only when the engine is switched on.
         && curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0) == CURLE_OK
+        // A reply without a status line is all body, as the program has always taken it.
+        && curl_easy_setopt(easy, CURLOPT_HTTP09_ALLOWED, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK
         // An empty proxy means a direct connection, whatever http_proxy and the like say.
@@ -162,6 +154,24 @@ bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string co
             && curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST) == CURLE_OK;
     }
     return ok;
+}
+
+// libcurl refuses a response whose Content-Length is negative or no number before any of its body
+// arrives, and no option lets it read such a body while it heeds lengths that are good. So such a
+// response is asked for again with every length ignored, and its body read to the connection's
+// end, within what is left of the whole-transfer bound.
+CURLcode PerformIgnoringLength(CURL* easy, Transfer& transfer, Clock::duration left)
+{
+    auto const leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    if (leftMs <= 0)
+        return CURLE_OPERATION_TIMEDOUT;
+    if (curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) != CURLE_OK
+        || curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(leftMs)) != CURLE_OK)
+        return CURLE_WEIRD_SERVER_REPLY;
+    transfer.body.clear();
+    transfer.contentLength.reset();
+    transfer.lastByte = Clock::now();
+    return curl_easy_perform(easy);
 }
 
 } // namespace
@@ -208,7 +218,7 @@ Response Get(Request const& request)
     Transfer transfer;
     transfer.cap = bounds.bodyCap;
     transfer.noData = bounds.noData;
-    std::string const url = UrlOf(request);
+    std::string const url = TransferUrl(request);
     SlistHandle const headers(curl_slist_append(nullptr, "Accept: */*"));
     if (!headers || !Configure(easy.get(), share, request, url, headers.get(), bounds, transfer)) {
         response.outcome = Outcome::Failed;
@@ -217,8 +227,11 @@ Response Get(Request const& request)
 
     CURLcode code = CURLE_FAILED_INIT;
     std::function<void()> const run = [&] {
-        transfer.lastByte = Clock::now();
+        Clock::time_point const started = Clock::now();
+        transfer.lastByte = started;
         code = curl_easy_perform(easy.get());
+        if (code == CURLE_WEIRD_SERVER_REPLY)
+            code = PerformIgnoringLength(easy.get(), transfer, bounds.whole - (Clock::now() - started));
     };
     if (waiter)
         waiter(run);

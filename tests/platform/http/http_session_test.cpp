@@ -97,6 +97,10 @@ TEST_F(HttpSession, ReturnsBodiesWhateverTheirFramingOrStatus)
         {"/reset", Scenario::ResetMidBody(body, 1200), body.substr(0, 1200), Outcome::Broken,
          static_cast<long>(body.size()) + 1},
         {"/raw", Scenario::Raw("HTTP/1.0 200 OK\r\nServer: x\r\n\r\nraw body"), "raw body", Outcome::Complete, 10240},
+        // A length no reader can take, or no status line at all: the body up to the close.
+        {"/negative", Scenario::UnreadableLength("-5", body), body, Outcome::Complete, 10240},
+        {"/letters", Scenario::UnreadableLength("abc", body), body, Outcome::Complete, 10240},
+        {"/headless", Scenario::NoStatusLine(body), body, Outcome::Complete, 10240},
     };
     for (auto const& c : cases) {
         server.Route(c.target, c.scenario);
@@ -105,6 +109,16 @@ TEST_F(HttpSession, ReturnsBodiesWhateverTheirFramingOrStatus)
         EXPECT_EQ(response.outcome, c.outcome) << c.target;
         EXPECT_EQ(response.readSize, c.readSize) << c.target;
     }
+}
+
+TEST_F(HttpSession, HostIsTheOneGiven)
+{
+    // A "%" in the host stays a "%": decoded once more it would name 127.0.0.1, this server.
+    Request request = To(server, "/");
+    request.host = "127.0.0.%31";
+    Response const response = Get(request);
+    EXPECT_EQ(response.outcome, Outcome::NoConnection);
+    EXPECT_EQ(server.ConnectionCount(), 0u);
 }
 
 TEST_F(HttpSession, FollowsRedirectsAndSendsCookiesBack)

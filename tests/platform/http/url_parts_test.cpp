@@ -1,6 +1,7 @@
 #include "platform/http/crack_url.h"
 #include "platform/http/read_size.h"
 #include "platform/http/request_target.h"
+#include "platform/http/transfer_url.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,25 @@ TEST(CrackUrl, SplitsWithoutEscapingAndRemovesDotSegments)
 
     for (char const* bad : {"", "no scheme at all", "127.0.0.1/search", "http://host:99999/", "http://ho st/"})
         EXPECT_FALSE(CrackUrl(bad)) << bad;
+
+    // The host is percent-decoded, once.
+    auto const escaped = CrackUrl("http://a%2541/x");
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(escaped->host, "a%41");
+}
+
+TEST(TransferUrl, NamesTheHostAndTargetExactly)
+{
+    struct Case {
+        Request request;
+        std::string url;
+    };
+    Case const cases[] = {
+        {{"http", "127.0.0.1", 8631, "", "", "/search/\xD6\xD0 x/1-1.html"}, "http://127.0.0.1:8631/search/%D6%D0%20x/1-1.html"},
+        {{"https", "example.org", 0, "", "", "/"}, "https://example.org/"},
+        // libcurl decodes the host it is handed; a decoded "%" goes back in escaped.
+        {{"http", "a%41", 0, "", "", "/x"}, "http://a%2541/x"},
+    };
+    for (auto const& [request, url] : cases)
+        EXPECT_EQ(TransferUrl(request), url) << request.host;
 }
