@@ -86,6 +86,7 @@ TEST(TransferUrl, NamesTheHostAndTargetExactly)
         {{"https", "example.org", 0, "", "", "/"}, "https://example.org/"},
         // libcurl decodes the host it is handed; a decoded "%" goes back in escaped.
         {{"http", "a%41", 0, "", "", "/x"}, "http://a%2541/x"},
+        {{"http", "b\x7F\x01", 0, "", "", "/"}, "http://b%7F%01/"},
     };
     for (auto const& [request, url] : cases)
         EXPECT_EQ(TransferUrl(request), url) << request.host;
