@@ -8,12 +8,12 @@
 //   own one or two bytes, or one "?" when 936 cannot represent it;
 // - 936 decoded, encoded again and decoded once more gives the same characters.
 #include "fuzz_input.h"
+#include "require.h"
 
 #include "common/text.h"
 #include "platform/codepage/codepage.h"
 #include "search/page_decoder.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,13 +22,6 @@
 namespace codepage = platform::codepage;
 
 namespace {
-
-void Require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 // The rule of the page decoder: "%" and the two bytes after it (as far as the page goes) make
 // one byte; a hexadecimal digit counts its value, a missing one 0, any other byte -2; the byte is

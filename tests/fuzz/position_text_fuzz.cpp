@@ -9,6 +9,7 @@
 // bytes before the first zero byte, compares as unsigned bytes, and comes back unchanged through
 // a ByteBuffer; a number comes back from its decimal text.
 #include "fuzz_input.h"
+#include "require.h"
 
 #include "common/ascii_case.h"
 #include "common/byte_buffer.h"
@@ -16,18 +17,10 @@
 #include "regex/position_search.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-void Require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 bool AgreesAt(std::string_view subject, std::size_t at, std::string_view needle, bool foldCase)
 {

@@ -7,23 +7,16 @@
 // outside the matches give empty texts; the copy reads the same as the original, also after the
 // original is destroyed; the thread's apartment count is back where it started.
 #include "fuzz_input.h"
+#include "require.h"
 
 #include "common/ascii_case.h"
 #include "common/text.h"
 #include "platform/com/com_apartment.h"
 #include "regex/regex_object.h"
 
-#include <cstdlib>
 #include <optional>
 
 namespace {
-
-void Require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 std::optional<bool> Option(std::uint8_t flags, int bit)
 {

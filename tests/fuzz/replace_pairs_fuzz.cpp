@@ -5,6 +5,7 @@
 // occurs nowhere in the text (in the chosen case rule) leaves it unchanged; pairs that replace a
 // find with itself change nothing when case counts.
 #include "fuzz_input.h"
+#include "require.h"
 
 #include "common/ascii_case.h"
 #include "common/text.h"
@@ -12,17 +13,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <optional>
 
 namespace {
-
-void Require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 // Whether `needle` occurs at any byte of `haystack` (a superset of where a match may start).
 bool OccursAnywhere(std::string_view haystack, std::string_view needle, bool caseSensitive)

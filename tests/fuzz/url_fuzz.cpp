@@ -6,6 +6,7 @@
 // splitting that URL again gives the same parts; the encoded target holds no byte a request line
 // may not carry raw.
 #include "fuzz_input.h"
+#include "require.h"
 
 #include "platform/http/crack_url.h"
 #include "platform/http/http_session.h"
@@ -13,7 +14,6 @@
 #include "platform/http/transfer_url.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,13 +23,6 @@
 using namespace platform::http;
 
 namespace {
-
-void Require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 struct UrlDeleter {
     void operator()(CURLU* url) const noexcept { curl_url_cleanup(url); }
