@@ -1,5 +1,6 @@
 #include "platform/regexp/compiled_regex.h"
 
+#include "platform/regexp/line_filter.h"
 #include "platform/regexp/pattern_translator.h"
 #include "platform/regexp/pcre2_handles.h"
 
@@ -78,10 +79,30 @@ private:
     std::uint32_t remaining_;
 };
 
+// A match as the search left it in the ovector of `pairs` pairs.
+[[nodiscard]] MatchRecord RecordOf(PCRE2_SIZE const* ovector, std::uint32_t pairs)
+{
+    MatchRecord record;
+    record.whole = {ovector[0], ovector[1]};
+    record.groups.reserve(pairs - 1);
+    for (std::uint32_t group = 1; group < pairs; ++group) {
+        PCRE2_SIZE const from = ovector[2 * group];
+        PCRE2_SIZE const to = ovector[2 * group + 1];
+        if (from == PCRE2_UNSET || to < from) {
+            record.groups.emplace_back(std::nullopt);
+        } else {
+            record.groups.emplace_back(MatchSpan{from, to});
+        }
+    }
+    return record;
+}
+
 } // namespace
 
 struct CompiledRegex::Impl {
     CodePtr code;
+    // Where the pattern allows it, what keeps the engine to the lines that can hold a match.
+    std::optional<LineFilter> lineFilter;
     // Shared by the searches of this pattern, one at a time (the component is used on one thread).
     JitStackPtr jitStack;
 };
@@ -125,6 +146,7 @@ std::unique_ptr<CompiledRegex> CompiledRegex::Compile(std::u16string_view patter
 
     auto impl = std::make_unique<Impl>();
     impl->code = std::move(code);
+    impl->lineFilter = LineFilter::For(pattern, options.ignoreCase);
     impl->jitStack.reset(pcre2_jit_stack_create_16(JitStackStart, JitStackMax, nullptr));
     return std::unique_ptr<CompiledRegex>(new CompiledRegex(std::move(impl)));
 }
@@ -151,33 +173,54 @@ std::vector<MatchRecord> CompiledRegex::FindAll(std::u16string_view subject, boo
     MatchBudget budget(context.get(), subject.size());
     std::uint32_t const pairs = pcre2_get_ovector_count_16(data.get());
     PCRE2_SIZE const* const ovector = pcre2_get_ovector_pointer_16(data.get());
-    std::size_t start = 0;
-    while (start <= subject.size()) {
-        int const rc = budget.Match(impl_->code.get(), subject, start, data.get());
-        // No match, or a limit reached: the collection ends here either way.
-        if (rc <= 0) {
-            break;
-        }
-        MatchRecord record;
-        record.whole = {ovector[0], ovector[1]};
-        record.groups.reserve(pairs - 1);
-        for (std::uint32_t group = 1; group < pairs; ++group) {
-            PCRE2_SIZE const from = ovector[2 * group];
-            PCRE2_SIZE const to = ovector[2 * group + 1];
-            if (from == PCRE2_UNSET || to < from) {
-                record.groups.emplace_back(std::nullopt);
-            } else {
-                record.groups.emplace_back(MatchSpan{from, to});
+    std::optional<LineFilter> const& filter = impl_->lineFilter;
+
+    // The matches in [start, end), searched with the subject cut at `end`; whether the
+    // collection goes on after them.
+    auto searchWindow = [&](std::size_t start, std::size_t end) {
+        std::u16string_view const visible = subject.substr(0, end);
+        while (start <= end) {
+            int const rc = budget.Match(impl_->code.get(), visible, start, data.get());
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                return true;
+            }
+            // A limit reached: the collection ends here.
+            if (rc <= 0) {
+                return false;
+            }
+            matches.push_back(RecordOf(ovector, pairs));
+            if (!global) {
+                return false;
+            }
+            // Behind a non-empty match the next search starts at its end; after an empty one a
+            // code unit later, without first trying a non-empty match at the same place.
+            MatchSpan const whole = matches.back().whole;
+            start = whole.end > whole.start ? whole.end : whole.start + 1;
+            if (filter && filter->Find(visible, start) == std::u16string_view::npos) {
+                return true;
             }
         }
-        matches.push_back(std::move(record));
-        if (!global) {
+        return true;
+    };
+
+    if (!filter) {
+        (void)searchWindow(0, subject.size());
+        return matches;
+    }
+    // Only the lines that hold the required run can hold a match; no match reaches past its line.
+    std::size_t start = 0;
+    while (start < subject.size()) {
+        std::size_t const at = filter->Find(subject, start);
+        if (at == std::u16string_view::npos) {
             break;
         }
-        // Behind a non-empty match the next search starts at its end; after an empty one a code
-        // unit later, without first trying a non-empty match at the same place.
-        MatchSpan const whole = matches.back().whole;
-        start = whole.end > whole.start ? whole.end : whole.start + 1;
+        std::size_t const breakBefore = subject.substr(start, at - start).rfind(u'\n');
+        std::size_t const lineStart = breakBefore == std::u16string_view::npos ? start : start + breakBefore + 1;
+        std::size_t const lineEnd = std::min(subject.find(u'\n', at), subject.size());
+        if (!searchWindow(lineStart, lineEnd)) {
+            break;
+        }
+        start = lineEnd + 1;
     }
     return matches;
 }

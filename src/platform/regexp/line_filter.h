@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::regexp {
+
+// What lets a search skip the lines that cannot hold a match: a run of literal characters that
+// every match of the pattern contains, for a pattern whose matches never reach past a line feed
+// and that never looks past its own match (no lookaround, no ^ or $, no class that could take a
+// line feed). The search then runs the engine only on lines that contain the run.
+//
+// Scanning for the run is far cheaper than starting the engine at every "<" or ">" of a page: the
+// scan looks for two of the run's characters at their distance eight code units at a time, and
+// only where it finds them compares the rest.
+class LineFilter {
+public:
+    // The filter for a pattern of the component's dialect; none where the pattern does not allow
+    // one (a match may hold a line feed, or no literal run is required).
+    [[nodiscard]] static std::optional<LineFilter> For(std::u16string_view pattern, bool ignoreCase);
+
+    // Where the run next occurs in `text` at or after `from`; npos when it does not.
+    [[nodiscard]] std::size_t Find(std::u16string_view text, std::size_t from) const noexcept;
+
+    [[nodiscard]] std::u16string_view Literal() const noexcept { return literal_; }
+
+private:
+    LineFilter(std::u16string literal, bool ignoreCase);
+    template <std::size_t FirstForms, std::size_t SecondForms>
+    [[nodiscard]] std::size_t FindWith(std::u16string_view text, std::size_t from) const noexcept;
+
+    // The run, case-folded when case is ignored.
+    std::u16string literal_;
+    bool ignoreCase_ = false;
+    // Where the two characters of the run that are looked for first stand in it.
+    std::size_t anchor_ = 0;
+    std::size_t second_ = 0;
+};
+
+} // namespace platform::regexp

@@ -1,0 +1,107 @@
+#include "platform/regexp/compiled_regex.h"
+#include "platform/regexp/line_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform::regexp;
+
+namespace {
+
+struct Span {
+    std::size_t start;
+    std::size_t end;
+    friend bool operator==(Span const&, Span const&) = default;
+};
+
+std::vector<Span> Spans(std::u16string const& pattern, std::u16string const& subject, bool ignoreCase)
+{
+    auto const regex = CompiledRegex::Compile(pattern, RegexOptions{ignoreCase, true});
+    EXPECT_TRUE(regex) << std::string(pattern.begin(), pattern.end());
+    std::vector<Span> spans;
+    if (regex) {
+        for (MatchRecord const& match : regex->FindAll(subject, true)) {
+            spans.push_back({match.whole.start, match.whole.end});
+            for (auto const& group : match.groups) {
+                spans.push_back(group ? Span{group->start, group->end} : Span{99999, 99999});
+            }
+        }
+    }
+    return spans;
+}
+
+} // namespace
+
+TEST(LineFilter, OnlyForPatternsWhoseMatchesStayOnOneLine)
+{
+    struct Case {
+        std::u16string pattern;
+        bool ignoreCase;
+        std::u16string literal; // empty: no filter
+    };
+    Case const cases[] = {
+        {u"target=\"_blank\">(.*)</a></h3>", true, u"target=\"_blank\">"},
+        {u">(.*B)</b>", true, u"</b>"},
+        {u"\u4E0B\u8F7D\u70ED\u5EA6\uFF1A<b>(\\d{1,100000})</b>", true, u"\u4E0B\u8F7D\u70ED\u5EA6\uFF1A<b>"},
+        {u"ab*cd", false, u"cd"},       // a counted character is not required
+        {u"x(?:ab|cd)yz\\.", false, u"yz."},
+        {u"KELVIN", true, u"kelvin"},   // folded where case is ignored
+        {u"\u00E9t\u00E9", true, u"t"}, // a letter of another script is left out
+        {u"a|b", false, u""},           // no run every match holds
+        {u"a\\sb", false, u""},         // \s takes a line feed
+        {u"a[^x]b", false, u""},        // so may a class
+        {u"ab(?=\ncd)", false, u""},    // a lookahead looks past the match
+        {u"^ab", false, u""},
+        {u"ab$", false, u""},
+        {u"(a)\\1b", false, u""},
+        {u"a\\nb", false, u""},
+        {u".*", false, u""},
+    };
+    for (auto const& [pattern, ignoreCase, literal] : cases) {
+        auto const filter = LineFilter::For(pattern, ignoreCase);
+        EXPECT_EQ(filter ? std::u16string(filter->Literal()) : std::u16string(), literal)
+            << std::string(pattern.begin(), pattern.end());
+    }
+}
+
+TEST(LineFilter, FindsTheRunInAnyCaseFormWhereCaseIsIgnored)
+{
+    auto const filter = LineFilter::For(u"sk<b>", true);
+    ASSERT_TRUE(filter);
+    std::u16string const text = u"...SK<B> s\u212A<b> \u017Fk<b> sk<c>";
+    EXPECT_EQ(filter->Find(text, 0), 3u);
+    EXPECT_EQ(filter->Find(text, 4), 9u);
+    EXPECT_EQ(filter->Find(text, 10), 15u);
+    EXPECT_EQ(filter->Find(text, 16), std::u16string_view::npos);
+    // Long enough that the eight-at-a-time scan passes over blocks.
+    std::u16string const padded = std::u16string(1000, u'k') + u"sk<b>" + std::u16string(3, u's');
+    EXPECT_EQ(filter->Find(padded, 0), 1000u);
+}
+
+// The filter only skips lines; the matches stay those of the engine over the whole text. The
+// same pattern with an empty lookahead, which no filter serves, gives the reference.
+TEST(LineFilter, MatchesAreThoseOfTheWholeText)
+{
+    struct Case {
+        std::u16string pattern;
+        std::u16string subject;
+        bool ignoreCase;
+    };
+    Case const cases[] = {
+        {u">(.*B)</b>", u"<i>1 GB</b>\n<b>no\n>x</B> >2 KB</b>\r\n>>3 b</b>", true},
+        {u"target=\"_blank\">(.*)</a></h3>", u"target=\"_blank\">a</a></h3>target=\"_blank\">b</a></h3>\nx", true},
+        {u"\\bab\\b", u"ab\nab cab ab\nxab", false},
+        {u"a.c", u"a\nc a\rc abc", false},
+        {u"kelvin", u"\u212Aelvin\nKELVIN kelvin", true},
+        {u"b+c", u"aaa\nbbbc\nbc bbc", false},
+        {u"(x)?y", u"y xy\nxxy", false},
+    };
+    for (auto const& [pattern, subject, ignoreCase] : cases) {
+        ASSERT_TRUE(LineFilter::For(pattern, ignoreCase)) << std::string(pattern.begin(), pattern.end());
+        auto const filtered = Spans(pattern, subject, ignoreCase);
+        EXPECT_FALSE(filtered.empty());
+        EXPECT_EQ(filtered, Spans(pattern + u"(?=)", subject, ignoreCase)) << std::string(pattern.begin(), pattern.end());
+    }
+}
