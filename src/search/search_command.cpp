@@ -42,6 +42,15 @@ ExportLabels const& Labels()
     return labels;
 }
 
+// One text of an export record: a label, a field and what follows it, appended in turn, which
+// leaves the same bytes as appending them joined without making the joined text.
+void AppendRecordText(Text const& label, Text const& field, Text const& end)
+{
+    编辑框_临时存放::AppendText(label);
+    编辑框_临时存放::AppendText(field);
+    编辑框_临时存放::AppendText(end);
+}
+
 Text PageUrl(Text const& keyword, std::int32_t page)
 {
     // The keyword goes in as its GBK bytes exactly as typed; the HTTP client escapes what may
@@ -103,25 +112,25 @@ void ProcessResultPage(ByteBuffer body)
 
         Text const title = CleanTitle(fields[Title].SubmatchText(i, 1));
         超级列表框1::SetCellText(row, 1, title);
-        编辑框_临时存放::AppendText(labels.title + title + labels.twoBlanks);
+        AppendRecordText(labels.title, title, labels.twoBlanks);
 
         Text const type = fields[Type].SubmatchText(i, 1);
         超级列表框1::SetCellText(row, 3, type);
-        编辑框_临时存放::AppendText(labels.type + type + labels.twoBlanks);
+        AppendRecordText(labels.type, type, labels.twoBlanks);
 
         Text const size = fields[Size].SubmatchText(i, 1);
         超级列表框1::SetCellText(row, 2, size);
-        编辑框_临时存放::AppendText(labels.size + size + labels.lineEnd);
+        AppendRecordText(labels.size, size, labels.lineEnd);
 
         Text const magnet = fields[Magnet].SubmatchText(i, 1);
         超级列表框1::SetCellText(row, 5, magnet);
-        编辑框_临时存放::AppendText(labels.magnet + magnet + labels.lineEnd);
+        AppendRecordText(labels.magnet, magnet, labels.lineEnd);
 
         超级列表框1::SetCellText(row, 4, fields[Heat].SubmatchText(i, 1));
 
         Text const thunder = fields[Thunder].SubmatchText(i, 1);
         超级列表框1::SetCellText(row, 6, thunder);
-        编辑框_临时存放::AppendText(labels.thunder + thunder + labels.recordEnd);
+        AppendRecordText(labels.thunder, thunder, labels.recordEnd);
     }
 
     for (auto& field : fields) {

@@ -1,5 +1,7 @@
 #include "platform/ui/export_buffer.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 ExportBuffer::ExportBuffer(QWidget* parent) : QWidget(parent)
@@ -9,9 +11,37 @@ ExportBuffer::ExportBuffer(QWidget* parent) : QWidget(parent)
     QWidget::setVisible(false);
 }
 
-Text ExportBuffer::Content() const { return Text(bytes_); }
+namespace {
+constexpr std::size_t BlockSize = 256 * 1024;
+}
 
-void ExportBuffer::AppendText(Text const& text) { bytes_.append(text.Bytes()); }
+Text ExportBuffer::Content() const
+{
+    std::size_t total = 0;
+    for (auto const& block : blocks_) {
+        total += block.size();
+    }
+    std::string bytes;
+    bytes.reserve(total);
+    for (auto const& block : blocks_) {
+        bytes += block;
+    }
+    return Text(std::move(bytes));
+}
+
+void ExportBuffer::AppendText(Text const& text)
+{
+    std::string_view rest = text.Bytes();
+    while (!rest.empty()) {
+        if (blocks_.empty() || blocks_.back().size() == BlockSize) {
+            blocks_.emplace_back().reserve(BlockSize);
+        }
+        std::string& block = blocks_.back();
+        std::size_t const taken = std::min(rest.size(), BlockSize - block.size());
+        block.append(rest.substr(0, taken));
+        rest.remove_prefix(taken);
+    }
+}
 
 void ExportBuffer::setVisible(bool /*visible*/) { QWidget::setVisible(false); }
 

@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -23,7 +24,9 @@ public:
     void setVisible(bool visible) override;
 
 private:
-    std::string bytes_;
+    // The bytes in blocks of a fixed size, so that a growing buffer never copies what it holds
+    // nor holds twice its size while it grows.
+    std::vector<std::string> blocks_;
 };
 
 } // namespace platform::ui
