@@ -2,6 +2,7 @@
 
 #include "platform/ui/gbk_qstring.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QByteArray>
@@ -20,6 +21,7 @@ void ReportListModel::RemoveAllRows()
     }
     beginResetModel();
     rows_.clear();
+    firstChanged_ = lastChanged_ = -1;
     endResetModel();
 }
 
@@ -38,8 +40,26 @@ void ReportListModel::SetCellText(int row, int column, Text const& text)
         return;
     }
     rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-    QModelIndex const cell = index(row, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole, RawBytesRole});
+    if (firstChanged_ < 0) {
+        firstChanged_ = lastChanged_ = row;
+        QMetaObject::invokeMethod(this, &ReportListModel::AnnounceChanges, Qt::QueuedConnection);
+    } else {
+        firstChanged_ = std::min(firstChanged_, row);
+        lastChanged_ = std::max(lastChanged_, row);
+    }
+}
+
+void ReportListModel::AnnounceChanges()
+{
+    if (firstChanged_ < 0) {
+        return;
+    }
+    int const last = std::min(lastChanged_, RowCount() - 1);
+    int const first = firstChanged_;
+    firstChanged_ = lastChanged_ = -1;
+    if (first <= last) {
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole, RawBytesRole});
+    }
 }
 
 int ReportListModel::RowCount() const { return static_cast<int>(rows_.size()); }

@@ -39,9 +39,16 @@ public:
 
 private:
     [[nodiscard]] bool Contains(int row, int column) const;
+    // Tells the views about the cells changed since the last time, in one notice.
+    void AnnounceChanges();
 
     std::vector<Column> columns_;
     std::vector<std::vector<Text>> rows_;
+    // The rows whose cells changed and the views have not been told about yet: a search sets
+    // thousands of cells in a row, and the views need to hear of them once, when the event loop
+    // next runs (they read the cells only when they paint, and always see the new text).
+    int firstChanged_ = -1;
+    int lastChanged_ = -1;
 };
 
 } // namespace platform::ui

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -86,6 +87,35 @@ TEST(ReportList, SelectsOneWholeRowAndReportsIt)
     EXPECT_EQ(list.CurrentSelection(), 1);
     EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), 3);
+}
+
+// A search sets thousands of cells at once; the views hear of them in one notice when the event
+// loop next runs, and what a row shows on screen is then its new text.
+TEST(ReportList, ChangedCellsReachTheViewInOneNoticeWhenTheLoopRuns)
+{
+    (void)testsupport::EnsureTestApplication();
+    QWidget parent;
+    parent.resize(400, 300);
+    ReportList list(ThreeColumns(), &parent);
+    list.setGeometry(0, 0, 400, 300);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    for (int i = 0; i < 3; ++i) {
+        (void)list.AppendRow();
+    }
+    QRect const cell = list.visualRect(list.model()->index(1, 0));
+    QImage const blank = list.viewport()->grab(cell).toImage();
+
+    QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+    list.SetCellText(1, 0, Text("XXXX"));
+    list.SetCellText(2, 1, Text("YYYY"));
+    list.SetCellText(1, 2, Text("ZZZZ"));
+    EXPECT_EQ(list.model()->index(1, 0).data().toString(), QStringLiteral("XXXX"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), list.model()->index(1, 0));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), list.model()->index(2, 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.viewport()->grab(cell).toImage() != blank; }));
 }
 
 TEST(ReportList, HeaderShowsTitlesWidthsAlignmentsAndIgnoresClicks)
