@@ -13,8 +13,13 @@ std::string_view UpToZero(std::string_view bytes) noexcept
 std::shared_ptr<char const> Joined(std::string_view first, std::string_view second = {})
 {
     std::shared_ptr<char[]> bytes = std::make_shared_for_overwrite<char[]>(first.size() + second.size() + 1);
-    std::memcpy(bytes.get(), first.data(), first.size());
-    std::memcpy(bytes.get() + first.size(), second.data(), second.size());
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!first.empty()) {
+        std::memcpy(bytes.get(), first.data(), first.size());
+    }
+    if (!second.empty()) {
+        std::memcpy(bytes.get() + first.size(), second.data(), second.size());
+    }
     bytes[first.size() + second.size()] = '\0';
     return std::shared_ptr<char const>(bytes, bytes.get());
 }
