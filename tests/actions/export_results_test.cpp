@@ -165,6 +165,35 @@ TEST_F(Export, WithoutTheDesktopFolderNothingIsWrittenOrShown)
     EXPECT_TRUE(OpenedWithSentinel().empty());
 }
 
+TEST_F(Export, ALinkThatPointsNowhereIsWrittenWhereItPointsOrLeftAlone)
+{
+    // data.txt on the desktop is a symbolic link to a file not made yet: the export creates that
+    // file when its folder exists and asks; otherwise it writes nothing, asks nothing and the link
+    // stays as it was.
+    Text const records = SearchRecords("f", 1);
+    编辑框_临时存放::AppendText(records);
+    for (bool const folderExists : {true, false}) {
+        SCOPED_TRACE(folderExists ? "the link's folder exists" : "the link's folder is missing");
+        fs::remove_all(home.Folder() / "exports");
+        fs::remove(file);
+        if (folderExists) {
+            fs::create_directory(home.Folder() / "exports");
+        }
+        fs::path const target = home.Folder() / "exports" / "data.txt";
+        fs::create_symlink(target, file);
+        ClickExportButton();
+        EXPECT_EQ(fs::read_symlink(file), target);
+        if (folderExists) {
+            EXPECT_EQ(ReadFile(target), std::string(records.Bytes()));
+            ExpectOneQuestion();
+        } else {
+            EXPECT_FALSE(fs::exists(home.Folder() / "exports"));
+            EXPECT_TRUE(presenter.Shown().empty());
+        }
+    }
+    EXPECT_EQ(DesktopNames(), std::vector<std::string>{"data.txt"});
+}
+
 TEST_F(Export, AFolderTheUserMayNotWriteIsLeftAlone)
 {
     if (geteuid() == 0) {

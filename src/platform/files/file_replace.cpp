@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -90,17 +90,50 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// A symbolic link is replaced at what it points to, as opening it for writing would.
-std::string ResolvedTarget(std::string const& path)
+// The folder part of a path, as the kernel resolves a relative link's content against it.
+std::string FolderOf(std::string const& path)
 {
-    struct stat link {};
-    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        std::unique_ptr<char, decltype(&std::free)> const resolved(realpath(path.c_str(), nullptr), &std::free);
-        if (resolved) {
-            return resolved.get();
-        }
+    std::size_t const slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
     }
-    return path;
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::optional<std::string> LinkContent(std::string const& link)
+{
+    std::string content(256, '\0');
+    while (true) {
+        ssize_t const length = readlink(link.c_str(), content.data(), content.size());
+        if (length < 0) {
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(length) < content.size()) {
+            content.resize(static_cast<std::size_t>(length));
+            return content;
+        }
+        content.resize(content.size() * 2);
+    }
+}
+
+// Where opening `path` for writing would write: a symbolic link is followed to what it points to,
+// even when that does not exist yet, so that it is created there. Nothing for a chain of links
+// longer than the kernel follows (a loop), which opening refuses with ELOOP.
+std::optional<std::string> WriteTarget(std::string path)
+{
+    constexpr int kernelLinkLimit = 40;
+    for (int hop = 0; hop <= kernelLinkLimit; ++hop) {
+        struct stat entry {};
+        if (lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+            return path;
+        }
+        std::optional<std::string> content = LinkContent(path);
+        if (!content || content->empty()) {
+            return std::nullopt;
+        }
+        path = content->front() == '/' ? std::move(*content) : FolderOf(path) + "/" + *content;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -110,7 +143,11 @@ bool ReplaceFileContent(std::string const& path, std::string_view bytes)
     if (path.empty()) {
         return false;
     }
-    std::string const target = ResolvedTarget(path);
+    std::optional<std::string> const resolved = WriteTarget(path);
+    if (!resolved) {
+        return false;
+    }
+    std::string const& target = *resolved;
 
     // A file that may not be written is not replaced, though its folder would allow the rename;
     // the new file takes the old one's permissions, or the usual ones for a new file.
@@ -123,8 +160,8 @@ bool ReplaceFileContent(std::string const& path, std::string_view bytes)
         mode = old.st_mode & 07777;
     }
 
+    std::string const folder = FolderOf(target);
     std::size_t const slash = target.rfind('/');
-    std::string const folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     std::string const name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string pattern = folder + "/." + name + ".XXXXXX";
 

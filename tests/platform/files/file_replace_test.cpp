@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -91,14 +92,54 @@ TEST_F(FileReplace, NewFileGetsUsualPermissionsAndOldFileKeepsItsOwn)
     EXPECT_EQ(Mode(file), 0604u);
 }
 
-TEST_F(FileReplace, WritesThroughASymbolicLink)
+// A symbolic link named like the file is written as opening it for writing would: at the file it
+// points to, created there if missing; the link itself stays a link whatever happens.
+TEST_F(FileReplace, WritesThroughASymbolicLinkAsOpeningItWould)
 {
-    fs::create_directory(folder / "real");
-    WriteFile(folder / "real" / "target.txt", "old content");
-    fs::create_symlink(folder / "real" / "target.txt", file);
-    EXPECT_TRUE(platform::files::ReplaceFileContent(file.string(), "new"));
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(ReadFile(folder / "real" / "target.txt"), "new");
+    struct Case {
+        char const* what;
+        std::string pointsTo; // the link's content, relative to the folder unless absolute
+        char const* writtenAt; // where the bytes land, relative to the folder; nullptr: nowhere
+    };
+    Case const cases[] = {
+        {"an existing file", (folder / "real" / "target.txt").string(), "real/target.txt"},
+        {"an existing file, relative", "real/target.txt", "real/target.txt"},
+        {"a missing file in an existing folder", (folder / "real" / "new.txt").string(), "real/new.txt"},
+        {"a missing file, relative", "real/new.txt", "real/new.txt"},
+        {"a link to a missing file", "second-link", "real/new.txt"},
+        {"a missing folder", (folder / "missing" / "new.txt").string(), nullptr},
+        {"itself", "data.txt", nullptr},
+        {"a loop of two links", "loop-link", nullptr},
+        {"a folder", "real", nullptr},
+    };
+    for (auto const& [what, pointsTo, writtenAt] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(folder / "real");
+        fs::create_directory(folder / "real");
+        WriteFile(folder / "real" / "target.txt", "old content");
+        for (char const* name : {"data.txt", "second-link", "loop-link"}) {
+            fs::remove(folder / name);
+        }
+        fs::create_symlink("real/new.txt", folder / "second-link");
+        fs::create_symlink("data.txt", folder / "loop-link");
+        fs::create_symlink(pointsTo, file);
+
+        bool const written = platform::files::ReplaceFileContent(file.string(), "new");
+        EXPECT_EQ(written, writtenAt != nullptr);
+        std::error_code notALink;
+        EXPECT_EQ(fs::read_symlink(file, notALink), fs::path(pointsTo));
+        if (writtenAt != nullptr) {
+            EXPECT_EQ(ReadFile(folder / writtenAt), "new");
+        }
+        if (writtenAt == nullptr || std::string(writtenAt) != "real/target.txt") {
+            EXPECT_EQ(ReadFile(folder / "real" / "target.txt"), "old content");
+        }
+        EXPECT_EQ(fs::exists(folder / "real" / "new.txt"), writtenAt != nullptr && std::string(writtenAt) == "real/new.txt");
+        EXPECT_FALSE(fs::exists(folder / "missing"));
+        std::vector<std::string> names = Names(folder);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "loop-link", "real", "second-link"}));
+    }
 }
 
 TEST_F(FileReplace, FailsWithoutTouchingAnything)
@@ -106,12 +147,25 @@ TEST_F(FileReplace, FailsWithoutTouchingAnything)
     // A missing folder is not created.
     EXPECT_FALSE(platform::files::ReplaceFileContent((folder / "Desktop" / "data.txt").string(), "x"));
     EXPECT_FALSE(fs::exists(folder / "Desktop"));
-    // A folder where the name is taken by a folder.
+    // The name taken by a folder, or by a named pipe: neither is a file to replace.
     fs::create_directory(file);
     EXPECT_FALSE(platform::files::ReplaceFileContent(file.string(), "x"));
     EXPECT_TRUE(fs::is_directory(file));
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    EXPECT_FALSE(platform::files::ReplaceFileContent(file.string(), "x"));
+    EXPECT_TRUE(fs::is_fifo(file));
     EXPECT_FALSE(platform::files::ReplaceFileContent("", "x"));
     EXPECT_EQ(Names(folder), std::vector<std::string>{"data.txt"});
+}
+
+TEST_F(FileReplace, TakesThePathAsBytesInAnyEncoding)
+{
+    // A folder named in Latin-1 ("café"): not UTF-8, yet a name the file system holds.
+    fs::path const latin1 = folder / "caf\xe9";
+    fs::create_directory(latin1);
+    EXPECT_TRUE(platform::files::ReplaceFileContent((latin1 / "data.txt").string(), "bytes"));
+    EXPECT_EQ(ReadFile(latin1 / "data.txt"), "bytes");
 }
 
 TEST_F(FileReplace, RespectsPermissionsItMayNotOverride)
