@@ -4,6 +4,7 @@
 #include "common/gbk_literal.h"
 #include "platform/ui/push_button.h"
 #include "support/temporary_home.h"
+#include "support/unprivileged_rerun.h"
 #include "window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,8 @@ TEST_F(Export, ALinkThatPointsNowhereIsWrittenWhereItPointsOrLeftAlone)
 
 TEST_F(Export, AFolderTheUserMayNotWriteIsLeftAlone)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write any folder";
+    if (testsupport::RanAsUnprivilegedUser()) {
+        return;
     }
     WriteFile(file, "kept");
     ASSERT_EQ(chmod(desktop.c_str(), 0555), 0);

@@ -1,6 +1,7 @@
 #include "platform/files/file_replace.h"
 
 #include "support/temporary_home.h"
+#include "support/unprivileged_rerun.h"
 
 #include <gtest/gtest.h>
 
@@ -170,8 +171,8 @@ TEST_F(FileReplace, TakesThePathAsBytesInAnyEncoding)
 
 TEST_F(FileReplace, RespectsPermissionsItMayNotOverride)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write any folder and any file";
+    if (testsupport::RanAsUnprivilegedUser()) {
+        return;
     }
     WriteFile(file, "kept");
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
