@@ -1,8 +1,90 @@
-# Install rules: the program, its desktop entry and its icon at every size it is drawn in.
+# Install rules, laid out as a Debian package installs the program: the binary, its desktop entry
+# and AppStream metadata, its icon at every size and as SVG, the manual page, the copyright file
+# and the changelog. A build that searches the demo site also carries the site and tolvane-demo,
+# the command that runs the program with it; the desktop entry starts that command then.
 include(GNUInstallDirs)
+set(packaging_source ${CMAKE_CURRENT_LIST_DIR})
+set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
+set(tolvane_app_id example.tolvane.tolvane)
+set(tolvane_maintainer "The Tolvane developers <developers@tolvane.example>")
+set(tolvane_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tolvane)
+
+if(TOLVANE_SITE_HOST STREQUAL TOLVANE_DEMO_SITE_ADDRESS OR TOLVANE_UPDATE_HOST STREQUAL TOLVANE_DEMO_SITE_ADDRESS)
+  set(TOLVANE_WITH_DEMO_SITE ON)
+  set(tolvane_launch_command tolvane-demo)
+  set(tolvane_site_sentence "This build searches the bundled demo site, which the desktop menu starts\nand stops together with the program.")
+  set(tolvane_demo_sentence "This build is one.")
+else()
+  set(TOLVANE_WITH_DEMO_SITE OFF)
+  set(tolvane_launch_command tolvane)
+  set(tolvane_site_sentence "This build searches ${TOLVANE_SITE_HOST}.")
+  set(tolvane_demo_sentence "This build is not one: it carries neither the site nor tolvane\\-demo.")
+endif()
+
+# The newest changelog entry dates the release in the metadata and the manual page.
+file(STRINGS ${packaging_source}/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^.*>  " "" changelog_date "${changelog_trailer}")
+execute_process(COMMAND date -u -d "${changelog_date}" +%Y-%m-%d
+  OUTPUT_VARIABLE tolvane_release_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(tolvane_screenshot_name tolvane-results.png) # docs/ in the source, the home page's top folder
+
+# The licence as a copyright-file field: the text after the copyright line, each line indented by
+# one space and an empty line written as " .".
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
+set(tolvane_license_body "")
+set(tolvane_copyright "")
+foreach(line IN LISTS license_lines)
+  if(line MATCHES "^Copyright \\(c\\) (.*)$")
+    set(tolvane_copyright "${CMAKE_MATCH_1}")
+  elseif(tolvane_copyright)
+    if(line STREQUAL "")
+      if(tolvane_license_body)
+        string(APPEND tolvane_license_body " .\n")
+      endif()
+    else()
+      string(APPEND tolvane_license_body " ${line}\n")
+    endif()
+  endif()
+endforeach()
+string(STRIP "${tolvane_license_body}" tolvane_license_body)
+set(tolvane_license_body " ${tolvane_license_body}")
+
+configure_file(${packaging_source}/${tolvane_app_id}.desktop.in ${packaging_build}/${tolvane_app_id}.desktop @ONLY)
+configure_file(${packaging_source}/${tolvane_app_id}.metainfo.xml.in ${packaging_build}/${tolvane_app_id}.metainfo.xml @ONLY)
+configure_file(${packaging_source}/tolvane.1.in ${packaging_build}/tolvane.1 @ONLY)
+configure_file(${packaging_source}/copyright.in ${packaging_build}/copyright @ONLY)
+configure_file(${packaging_source}/description.txt.in ${packaging_build}/description.txt @ONLY)
+configure_file(${packaging_source}/changelog ${packaging_build}/changelog COPYONLY)
+# Manual pages and changelogs are installed compressed, without a name or time in the header.
+foreach(page tolvane.1 changelog)
+  execute_process(COMMAND gzip -9n -c ${packaging_build}/${page} OUTPUT_FILE ${packaging_build}/${page}.gz
+    COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
 install(TARGETS tolvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/tolvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 16 24 32 48 64 96 128)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/tolvane-${size}.png
+# A stripped install (the package's) also drops the sections a distribution's strip removes.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tolvane\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+install(FILES ${packaging_build}/${tolvane_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging_build}/${tolvane_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 24 32 48 64 96 128 256)
+  install(FILES ${packaging_source}/icons/tolvane-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tolvane.png)
 endforeach()
+install(FILES ${packaging_source}/icons/tolvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${packaging_build}/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging_build}/copyright ${packaging_build}/changelog.gz DESTINATION ${tolvane_doc_dir})
+
+if(TOLVANE_WITH_DEMO_SITE)
+  set(tolvane_demo_site_path ${CMAKE_INSTALL_DATADIR}/tolvane/demo/site.py)
+  string(REGEX REPLACE "^.*:" "" tolvane_demo_port "${TOLVANE_DEMO_SITE_ADDRESS}")
+  configure_file(${packaging_source}/tolvane-demo.in ${packaging_build}/tolvane-demo @ONLY)
+  file(WRITE ${packaging_build}/tolvane-demo.1 ".so man1/tolvane.1\n")
+  execute_process(COMMAND gzip -9n -c ${packaging_build}/tolvane-demo.1 OUTPUT_FILE ${packaging_build}/tolvane-demo.1.gz
+    COMMAND_ERROR_IS_FATAL ANY)
+  install(PROGRAMS ${packaging_build}/tolvane-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${packaging_build}/tolvane-demo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/demo/site.py DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvane/demo)
+endif()
