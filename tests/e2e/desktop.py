@@ -34,9 +34,10 @@ def wait_for(predicate, timeout, what):
 
 
 class Desktop:
-    """Xvfb with openbox, a home folder with a desktop, a recording xdg-open and the demo site."""
+    """Xvfb with openbox, a home folder with a desktop, a recording xdg-open and the demo site
+    (unless demo_site is false: then port 8631 is only checked to be free)."""
 
-    def __init__(self, site_args=()):
+    def __init__(self, site_args=(), demo_site=True):
         self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-e2e-"))
         self.home = self.tmp / "home"
         (self.home / "Desktop").mkdir(parents=True)
@@ -56,11 +57,12 @@ class Desktop:
         # The program's site address is fixed at build time, so the demo site must get its port.
         if self._site_up():
             raise RuntimeError("port 8631 is taken by another program; the demo site cannot start")
-        site = self._start([sys.executable, str(ROOT / "demo" / "site.py"), "--port", "8631",
-                            "--log", str(self.site_log), *site_args], "site")
-        wait_for(self._site_up, 10, "the demo site")
-        if site.poll() is not None:
-            raise RuntimeError("the demo site ended at start-up")
+        if demo_site:
+            site = self._start([sys.executable, str(ROOT / "demo" / "site.py"), "--port", "8631",
+                                "--log", str(self.site_log), *site_args], "site")
+            wait_for(self._site_up, 10, "the demo site")
+            if site.poll() is not None:
+                raise RuntimeError("the demo site ended at start-up")
 
     # -- processes -------------------------------------------------------------------------------
     def _start_x(self):

@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""The Debian package this build makes: CPack run on the build as scripts/package runs it, then the
+control fields, the files it installs, the program stripped, and each piece of metadata through
+the validator a distribution runs on it (lintian, desktop-file-validate, appstreamcli, man).
+
+Usage: package_test.py BUILD_DIR OUTPUT_DIR VERSION SITE_HOST UPDATE_HOST MAKER_ADDRESS
+The package is left in OUTPUT_DIR, where install_test.py takes it."""
+import gzip
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+DEMO_SITE_ADDRESS = "127.0.0.1:8631"
+APP_ID = "example.tolvane.tolvane"
+ICON_SIZES = (16, 24, 32, 48, 64, 96, 128, 256)
+
+BUILD = OUTPUT = VERSION = SITE_HOST = UPDATE_HOST = MAKER_ADDRESS = None
+
+
+def run(argv, **kwargs):
+    return subprocess.run(argv, capture_output=True, text=True, timeout=300, **kwargs)
+
+
+def carries_demo_site():
+    return DEMO_SITE_ADDRESS in (SITE_HOST, UPDATE_HOST)
+
+
+class Package(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        shutil.rmtree(OUTPUT, ignore_errors=True)
+        OUTPUT.mkdir(parents=True)
+        made = run(["cpack", "-G", "DEB", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(OUTPUT)])
+        if made.returncode != 0:
+            raise RuntimeError(f"cpack failed:\n{made.stdout}\n{made.stderr}")
+        arch = run(["dpkg", "--print-architecture"]).stdout.strip()
+        cls.deb = OUTPUT / f"tolvane_{VERSION}_{arch}.deb"
+        cls.arch = arch
+        cls.tree = Path(tempfile.mkdtemp(prefix="tolvane-deb-"))
+        subprocess.run(["dpkg-deb", "-x", str(cls.deb), str(cls.tree)], check=True)
+        shutil.rmtree(OUTPUT / "_CPack_Packages", ignore_errors=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tree, ignore_errors=True)
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", str(self.deb), name]).stdout.strip()
+
+    def path(self, relative):
+        return self.tree / relative
+
+    # -- the package as a whole ------------------------------------------------------------------
+    def test_name_and_control_fields(self):
+        self.assertTrue(self.deb.is_file(), f"{self.deb.name} was not made: {sorted(p.name for p in OUTPUT.iterdir())}")
+        self.assertEqual(self.field("Package"), "tolvane")
+        self.assertEqual(self.field("Version"), VERSION)
+        self.assertEqual(self.field("Architecture"), self.arch)
+        self.assertEqual(self.field("Section"), "net")
+        self.assertEqual(self.field("Priority"), "optional")
+        self.assertEqual(self.field("Homepage"), f"https://{MAKER_ADDRESS}/")
+        self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^@<>]+@[^@<>]+>$")
+        synopsis, *extended = self.field("Description").splitlines()
+        self.assertIn("torrent index site", synopsis)
+        self.assertGreater(len(extended), 3)
+        self.assertTrue(all(len(line) <= 80 for line in extended), extended)
+
+    def test_depends_on_the_linked_libraries_and_what_it_starts(self):
+        depends = [alternatives.strip() for alternatives in self.field("Depends").split(",")]
+        names = {re.sub(r"\s*\(.*\)", "", d) for d in depends}
+        # From dpkg-shlibdeps: the libraries the binary links.
+        for library in ("libc6", "libcurl4", "libpcre2-16-0", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
+            self.assertIn(library, names)
+        # What it needs without linking it: Qt's X11 platform plugin, xdg-open, a Chinese font.
+        self.assertIn("qt6-qpa-plugins", names)
+        self.assertIn("xdg-utils", names)
+        self.assertTrue(any("fonts-wqy-microhei" in d.split(" | ") for d in names), depends)
+        self.assertEqual("python3" in names, carries_demo_site())
+
+    def test_installs_exactly_these_files(self):
+        expected = {
+            "usr/bin/tolvane",
+            f"usr/share/applications/{APP_ID}.desktop",
+            f"usr/share/metainfo/{APP_ID}.metainfo.xml",
+            "usr/share/icons/hicolor/scalable/apps/tolvane.svg",
+            "usr/share/man/man1/tolvane.1.gz",
+            "usr/share/doc/tolvane/copyright",
+            "usr/share/doc/tolvane/changelog.gz",
+        } | {f"usr/share/icons/hicolor/{s}x{s}/apps/tolvane.png" for s in ICON_SIZES}
+        if carries_demo_site():
+            expected |= {"usr/bin/tolvane-demo", "usr/share/man/man1/tolvane-demo.1.gz",
+                         "usr/share/tolvane/demo/site.py"}
+        files = {str(p.relative_to(self.tree)) for p in self.tree.rglob("*") if not p.is_dir()}
+        self.assertEqual(files, expected)
+
+    def test_program_is_stripped(self):
+        program = self.path("usr/bin/tolvane")
+        self.assertEqual(program.read_bytes()[:4], b"\x7fELF")
+        sections = run(["readelf", "--sections", "--wide", str(program)]).stdout
+        names = set(re.findall(r"\]\s+(\.\S+)", sections))
+        self.assertTrue(names, sections)
+        self.assertFalse({n for n in names if n.startswith(".debug") or n in (".symtab", ".comment")}, names)
+
+    def test_lintian_finds_no_error_or_warning(self):
+        result = run(["lintian", "--display-info", "--pedantic", str(self.deb)])
+        print(f"\nlintian {self.deb.name}:\n{result.stdout}", end="", file=sys.stderr)
+        problems = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(problems, [])
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    # -- the metadata ----------------------------------------------------------------------------
+    def test_desktop_entry(self):
+        entry = self.path(f"usr/share/applications/{APP_ID}.desktop")
+        result = run(["desktop-file-validate", str(entry)])
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+        keys = dict(line.split("=", 1) for line in entry.read_text(encoding="utf-8").splitlines() if "=" in line)
+        self.assertEqual(keys["Exec"], "tolvane-demo" if carries_demo_site() else "tolvane")
+        self.assertTrue(self.path("usr/bin").joinpath(keys["Exec"]).is_file())
+        self.assertEqual(keys["Icon"], "tolvane")
+        self.assertIn("Network", keys["Categories"].split(";"))
+        for name in ("Keywords", "Keywords[zh_CN]"):
+            words = [w for w in keys[name].split(";") if w]
+            self.assertTrue(any(re.fullmatch(r"[A-Za-z]+", w) for w in words), words)
+            self.assertTrue(any(re.search(r"[\u4e00-\u9fff]", w) for w in words), words)
+
+    def test_appstream_metadata(self):
+        metainfo = self.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+        result = run(["appstreamcli", "validate", "--no-net", str(metainfo)])
+        print(f"\nappstreamcli validate --no-net:\n{result.stdout}", end="", file=sys.stderr)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        component = ET.parse(metainfo).getroot()
+        self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual(component.findtext("launchable"), f"{APP_ID}.desktop")
+        self.assertEqual(component.findtext("project_license"), "MIT")
+        self.assertTrue(component.findtext("summary"))
+        self.assertGreaterEqual(len(component.findall("description/p")), 2)
+        self.assertEqual(component.find("content_rating").get("type"), "oars-1.1")
+        self.assertEqual(component.find("releases/release").get("version"), VERSION)
+        # The screenshot is the README's, which the home page serves from its top folder.
+        image = component.findtext("screenshots/screenshot/image")
+        self.assertEqual(image, f"https://{MAKER_ADDRESS}/tolvane-results.png")
+        self.assertTrue((ROOT / "docs" / "tolvane-results.png").is_file())
+
+    def test_icons_at_every_size_and_as_svg(self):
+        for size in ICON_SIZES:
+            png = self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/tolvane.png").read_bytes()
+            self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+            self.assertEqual(struct.unpack(">II", png[16:24]), (size, size))
+        svg = ET.parse(self.path("usr/share/icons/hicolor/scalable/apps/tolvane.svg")).getroot()
+        self.assertEqual(svg.tag, "{http://www.w3.org/2000/svg}svg")
+
+    def test_manual_page(self):
+        page = self.path("usr/share/man/man1/tolvane.1.gz")
+        warnings = run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", str(page)])
+        self.assertEqual((warnings.returncode, warnings.stderr), (0, ""))
+        text = run(["man", "-l", str(page)], env={"MANWIDTH": "200", "PATH": "/usr/bin:/bin"}).stdout
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "HOSTS FIXED AT BUILD TIME", "FILES",
+                        "ENVIRONMENT", "EXIT STATUS"):
+            self.assertRegex(text, rf"(?m)^{heading}$")
+        self.assertIn("reads no options", text)
+        self.assertIn("data.txt", text)
+        self.assertIn("XDG_DESKTOP_DIR", text)
+        for host in (SITE_HOST, UPDATE_HOST, MAKER_ADDRESS):
+            self.assertIn(f"in this build {host}.", text)
+        if carries_demo_site():
+            link = gzip.decompress(self.path("usr/share/man/man1/tolvane-demo.1.gz").read_bytes())
+            self.assertEqual(link, b".so man1/tolvane.1\n")
+
+    def test_copyright_file_is_machine_readable(self):
+        text = self.path("usr/share/doc/tolvane/copyright").read_text(encoding="utf-8")
+        header, *paragraphs = [dict(re.findall(r"(?m)^(\S+): ?(.*(?:\n .*)*)", p)) for p in text.split("\n\n")]
+        self.assertEqual(header["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertEqual(header["Upstream-Name"], "Tolvane")
+        files = next(p for p in paragraphs if p.get("Files") == "*")
+        licence = ROOT.joinpath("LICENSE").read_text(encoding="utf-8")
+        holder = re.search(r"(?m)^Copyright \(c\) (.+)$", licence).group(1)
+        self.assertEqual(files["Copyright"], holder)
+        name, *body = files["License"].split("\n")
+        self.assertEqual(name, "Expat")
+        unfolded = "\n".join("" if line == " ." else line[1:] for line in body)
+        self.assertEqual(unfolded, licence.split(holder, 1)[1].strip())
+
+    def test_changelog_names_this_version(self):
+        raw = self.path("usr/share/doc/tolvane/changelog.gz").read_bytes()
+        flags, mtime = raw[3], struct.unpack("<I", raw[4:8])[0]
+        self.assertEqual((flags & 0x08, mtime), (0, 0), "a name or a time in the gzip header")
+        first = gzip.decompress(raw).decode("utf-8").splitlines()[0]
+        self.assertRegex(first, rf"^tolvane \({re.escape(VERSION)}\) \w+; urgency=\w+$")
+
+    def test_demo_site_and_its_command_when_the_build_searches_it(self):
+        if not carries_demo_site():
+            self.assertFalse(self.path("usr/share/tolvane").exists())
+            return
+        self.assertEqual(self.path("usr/share/tolvane/demo/site.py").read_bytes(),
+                         (ROOT / "demo" / "site.py").read_bytes())
+        command = self.path("usr/bin/tolvane-demo")
+        self.assertTrue(command.stat().st_mode & 0o111)
+        self.assertEqual(run(["bash", "-n", str(command)]).returncode, 0)
+
+
+if __name__ == "__main__":
+    BUILD, OUTPUT = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+    VERSION, SITE_HOST, UPDATE_HOST, MAKER_ADDRESS = sys.argv[3:7]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
