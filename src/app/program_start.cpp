@@ -31,7 +31,9 @@ void EnterProgramFolder()
     std::error_code error;
     std::filesystem::path const program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        (void)chdir(program.parent_path().c_str());
+        // Staying in the start-up folder is harmless; glibc's checked build insists the result
+        // be taken, which a (void) cast does not do for GCC.
+        [[maybe_unused]] int const ignored = chdir(program.parent_path().c_str());
     }
 }
 

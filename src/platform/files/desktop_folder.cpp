@@ -87,6 +87,9 @@ std::optional<std::string> DesktopEntry(std::string_view line, std::string const
 
 } // namespace
 
+// Not QStandardPaths::DesktopLocation (Qt 6.4), which keeps the file's backslash escapes, returns a
+// relative value as it is, reads "$HOMEWORK/x" as the home folder followed by "WORK/x", and looks
+// for user-dirs.dirs under a relative XDG_CONFIG_HOME in the current folder.
 std::string DesktopFolder()
 {
     std::string const home = HomeFolder();

@@ -138,6 +138,9 @@ std::optional<std::string> WriteTarget(std::string path)
 
 } // namespace
 
+// Not QSaveFile (Qt 6.4), which does the same temporary-and-rename but replaces a loop of symbolic
+// links or a named pipe with a regular file, cannot name a path that is not UTF-8, and ignores a
+// failing fsync or close, so a write the disk refused at the end would still replace the old file.
 bool ReplaceFileContent(std::string const& path, std::string_view bytes)
 {
     if (path.empty()) {
