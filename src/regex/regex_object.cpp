@@ -102,7 +102,14 @@ namespace {
 // A value read from the component as text; empty, null and unconvertible values give "".
 [[nodiscard]] Text AsText(std::optional<ComValue> const& value)
 {
-    auto const units = value ? regexp::ToString(*value) : std::nullopt;
+    if (!value) {
+        return Text();
+    }
+    // A string, as group and match texts are, is read where it lies.
+    if (auto const* units = std::get_if<ComString>(&*value)) {
+        return FromUtf16(units->View());
+    }
+    auto const units = regexp::ToString(*value);
     return units ? FromUtf16(units->View()) : Text();
 }
 

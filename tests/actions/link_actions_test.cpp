@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -180,7 +182,13 @@ TEST_F(LinkActions, OpensOnlyDownloadSchemes)
             expected.push_back({target});
         }
     }
-    EXPECT_EQ(OpenedWithSentinel(), expected);
+    // The opener never waits for xdg-open, so quick openings may be recorded in any order.
+    auto sorted = [](std::vector<OpenCall> calls) {
+        std::sort(calls.begin(), calls.end());
+        return calls;
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sorted(OpenedWithSentinel()), expected);
 
     // The same through the menu: a refused link in the list opens nothing, and is still copied.
     AddRow(Text("--help"), Text("file:///etc/passwd"));
@@ -189,7 +197,7 @@ TEST_F(LinkActions, OpensOnlyDownloadSchemes)
     ASSERT_TRUE(RightClickAndPick(RowPoint(0), 2).appeared);
     ASSERT_TRUE(RightClickAndPick(RowPoint(0), 3).appeared);
     EXPECT_EQ(Pasted(), QStringLiteral("file:///etc/passwd"));
-    EXPECT_EQ(OpenedWithSentinel(), expected);
+    EXPECT_EQ(sorted(OpenedWithSentinel()), expected);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "platform/regexp/match_object.h"
 
-#include "platform/regexp/sub_matches.h"
 
 namespace platform::regexp {
 
 MatchObject::MatchObject(std::shared_ptr<ExecuteResult const> result, std::size_t index)
-    : result_(std::move(result)), index_(index)
+    : result_(std::move(result)), index_(index), subMatches_(*result_, index_)
 {
 }
 
@@ -25,7 +24,9 @@ std::optional<ComValue> MatchObject::GetProperty(std::string_view name, std::spa
         return ComValue(static_cast<double>(whole.end - whole.start));
     }
     if (MemberNameIs(name, "SubMatches")) {
-        return ComValue(ComRef(std::make_shared<SubMatches>(result_, index_)));
+        // References are handed out as the automation model does, whatever the reader's constness.
+        auto const self = std::const_pointer_cast<MatchObject>(shared_from_this());
+        return ComValue(ComRef(self, &self->subMatches_));
     }
     return std::nullopt;
 }

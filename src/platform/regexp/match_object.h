@@ -2,6 +2,7 @@
 
 #include "platform/regexp/dispatch.h"
 #include "platform/regexp/match_record.h"
+#include "platform/regexp/sub_matches.h"
 
 #include <cstddef>
 #include <memory>
@@ -9,7 +10,7 @@
 namespace platform::regexp {
 
 // One match: "Value", "FirstIndex" and "Length" in UTF-16 code units, "SubMatches".
-class MatchObject final : public Dispatch {
+class MatchObject final : public Dispatch, public std::enable_shared_from_this<MatchObject> {
 public:
     MatchObject(std::shared_ptr<ExecuteResult const> result, std::size_t index);
     [[nodiscard]] std::optional<ComValue> GetProperty(std::string_view name,
@@ -18,6 +19,9 @@ public:
 private:
     std::shared_ptr<ExecuteResult const> result_;
     std::size_t index_;
+    // Handed out as a reference that shares this object's count, so reading a group costs no
+    // allocation of its own.
+    SubMatches subMatches_;
 };
 
 } // namespace platform::regexp

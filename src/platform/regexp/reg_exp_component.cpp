@@ -1,6 +1,6 @@
 #include "platform/regexp/reg_exp_component.h"
 
-#include "platform/regexp/compiled_regex.h"
+#include "platform/regexp/compiled_regex_cache.h"
 #include "platform/regexp/match_collection.h"
 #include "platform/regexp/replacement_template.h"
 
@@ -27,7 +27,7 @@ struct RegExpComponent::Impl {
     [[nodiscard]] CompiledRegex const* Regex()
     {
         if (!compiled && !rejected) {
-            compiled = CompiledRegex::Compile(pattern, RegexOptions{ignoreCase, multiline});
+            compiled = SharedCompiledRegex(pattern, RegexOptions{ignoreCase, multiline});
             rejected = !compiled;
         }
         return compiled.get();

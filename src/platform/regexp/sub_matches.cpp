@@ -2,14 +2,14 @@
 
 namespace platform::regexp {
 
-SubMatches::SubMatches(std::shared_ptr<ExecuteResult const> result, std::size_t matchIndex)
-    : result_(std::move(result)), matchIndex_(matchIndex)
+SubMatches::SubMatches(ExecuteResult const& result, std::size_t matchIndex)
+    : result_(result), matchIndex_(matchIndex)
 {
 }
 
 std::optional<ComValue> SubMatches::GetProperty(std::string_view name, std::span<ComValue const> args) const
 {
-    auto const& groups = result_->matches[matchIndex_].groups;
+    auto const& groups = result_.matches[matchIndex_].groups;
     if (MemberNameIs(name, "Count") && args.empty()) {
         return ComValue(static_cast<double>(groups.size()));
     }
@@ -19,7 +19,7 @@ std::optional<ComValue> SubMatches::GetProperty(std::string_view name, std::span
             return std::nullopt;
         }
         if (auto const& span = groups[*index]) {
-            return ComValue(result_->subject.Sub(span->start, span->end - span->start));
+            return ComValue(result_.subject.Sub(span->start, span->end - span->start));
         }
         return ComValue(std::monostate());
     }
