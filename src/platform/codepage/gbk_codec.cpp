@@ -3,6 +3,8 @@
 #include "ascii_run.h"
 #include "gbk_table.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace platform::codepage {
@@ -44,6 +46,21 @@ void AppendGbk(std::string& out, std::u16string_view units)
     char* to = out.data() + start;
     std::size_t const n = units.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // ASCII, four units at a time while it lasts.
+        while (i + 4 <= n) {
+            std::uint64_t four = 0;
+            std::memcpy(&four, units.data() + i, sizeof four);
+            if ((four & 0xFF80FF80FF80FF80ULL) != 0) {
+                break;
+            }
+            for (int k = 0; k < 4; ++k) {
+                *to++ = static_cast<char>(units[i + static_cast<std::size_t>(k)]);
+            }
+            i += 4;
+        }
+        if (i == n) {
+            break;
+        }
         char16_t const unit = units[i];
         if (unit < 0x80) {
             *to++ = static_cast<char>(unit);

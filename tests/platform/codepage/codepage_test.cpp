@@ -42,6 +42,7 @@ TEST(GbkEncoding, UnrepresentableCharactersBecomeOneQuestionMarkEach)
     Case const cases[] = {
         {u"", ""},
         {u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
+        {u"magnet:?xt=\u4E2Dabcd\u4E2Dabc", "magnet:?xt=\xD6\xD0" "abcd\xD6\xD0" "abc"}, // ASCII runs between
         {u"\u20AC", "\x80"},
         {u"\uFF1A", "\xA3\xBA"},
         {u"a\U0001F600b", "a?b"},   // a surrogate pair is one character
