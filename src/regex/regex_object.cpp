@@ -68,8 +68,8 @@ namespace {
 
 [[nodiscard]] ComRef GetObject(ComRef const& object, std::string_view name)
 {
-    auto const value = Get(object, name);
-    return value ? regexp::ToObject(*value) : nullptr;
+    auto value = Get(object, name);
+    return value ? regexp::ToObject(std::move(*value)) : nullptr;
 }
 
 // Item `ordinal` - 1 of a collection, the index passed as a number as the component expects.
@@ -207,8 +207,8 @@ bool RegexObject::Create(Text const& pattern, Text const& subject, std::optional
         Text const effective = quoteMarker.value_or(false) ? ReplaceQuoteMarker(pattern) : pattern;
         (void)p.regExp->SetProperty("Pattern", ComValue(ToUtf16(effective)));
         std::array<ComValue, 1> const args{ComValue(SharedUtf16(subject))};
-        auto const result = p.regExp->Invoke("Execute", args);
-        p.matches = result ? regexp::ToObject(*result) : nullptr;
+        auto result = p.regExp->Invoke("Execute", args);
+        p.matches = result ? regexp::ToObject(std::move(*result)) : nullptr;
     }
     p.subject = subject;
     return p.matches != nullptr;
@@ -242,8 +242,8 @@ std::int32_t RegexObject::MatchCount() const
 
 Text RegexObject::MatchText(std::int32_t index, std::int32_t* position) const
 {
-    auto const item = Item(parts_->matches, index);
-    ComRef const match = item ? regexp::ToObject(*item) : nullptr;
+    auto item = Item(parts_->matches, index);
+    ComRef const match = item ? regexp::ToObject(std::move(*item)) : nullptr;
     Text value = AsText(Get(match, "Value"));
     if (position) {
         *position = parts_->Position(match, value);
@@ -253,8 +253,8 @@ Text RegexObject::MatchText(std::int32_t index, std::int32_t* position) const
 
 Text RegexObject::SubmatchText(std::int32_t matchIndex, std::int32_t submatchIndex, std::int32_t* position) const
 {
-    auto const item = Item(parts_->matches, matchIndex);
-    ComRef const match = item ? regexp::ToObject(*item) : nullptr;
+    auto item = Item(parts_->matches, matchIndex);
+    ComRef const match = item ? regexp::ToObject(std::move(*item)) : nullptr;
     Text group = AsText(Item(GetObject(match, "SubMatches"), submatchIndex));
     if (position) {
         *position = parts_->Position(match, group);
@@ -264,7 +264,7 @@ Text RegexObject::SubmatchText(std::int32_t matchIndex, std::int32_t submatchInd
 
 std::int32_t RegexObject::SubmatchCount() const
 {
-    auto const item = Item(parts_->matches, 1);
-    ComRef const match = item ? regexp::ToObject(*item) : nullptr;
+    auto item = Item(parts_->matches, 1);
+    ComRef const match = item ? regexp::ToObject(std::move(*item)) : nullptr;
     return Truncated(Get(GetObject(match, "SubMatches"), "Count"));
 }

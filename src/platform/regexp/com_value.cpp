@@ -135,6 +135,14 @@ ComRef ToObject(ComValue const& value)
     return nullptr;
 }
 
+ComRef ToObject(ComValue&& value)
+{
+    if (auto* object = std::get_if<ComRef>(&value)) {
+        return std::move(*object);
+    }
+    return nullptr;
+}
+
 std::optional<std::size_t> ToIndex(ComValue const& value, std::size_t count)
 {
     auto const number = ToNumber(value);

@@ -59,6 +59,8 @@ using ComValue = std::variant<std::monostate, ComNull, bool, double, ComString, 
 [[nodiscard]] std::optional<bool> ToBool(ComValue const& value);
 // The object a value holds; empty for every other value.
 [[nodiscard]] ComRef ToObject(ComValue const& value);
+// The same, taking the reference over from a value no longer needed.
+[[nodiscard]] ComRef ToObject(ComValue&& value);
 // A collection index: a number rounded to the nearest integer (halves to even, as the
 // automation conversion does), refused when it falls outside 0..count-1.
 [[nodiscard]] std::optional<std::size_t> ToIndex(ComValue const& value, std::size_t count);

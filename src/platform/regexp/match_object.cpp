@@ -25,8 +25,9 @@ std::optional<ComValue> MatchObject::GetProperty(std::string_view name, std::spa
     }
     if (MemberNameIs(name, "SubMatches")) {
         // References are handed out as the automation model does, whatever the reader's constness.
-        auto const self = std::const_pointer_cast<MatchObject>(shared_from_this());
-        return ComValue(ComRef(self, &self->subMatches_));
+        auto self = std::const_pointer_cast<MatchObject>(shared_from_this());
+        SubMatches* const groups = &self->subMatches_;
+        return ComValue(ComRef(std::move(self), groups));
     }
     return std::nullopt;
 }
