@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPalette>
 
 namespace platform::ui {
@@ -101,6 +102,16 @@ void ReportList::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
     ShowSelection(false);
+}
+
+void ReportList::mousePressEvent(QMouseEvent* event)
+{
+    // A report list drops its selection on a press of either button over empty space. Qt's view
+    // clears it only on the release, which a popup menu opened by the press takes for itself.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        clearSelection();
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void ReportList::ShowSelection(bool shown)

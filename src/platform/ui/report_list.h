@@ -12,7 +12,8 @@ namespace platform::ui {
 
 // A report-style list: a header of fixed columns over rows of Text, grid lines, one selected
 // row at a time, selected in full, no sorting, no editing. The selection is drawn only while the
-// list has the focus. Header items press like buttons and do nothing.
+// list has the focus. Header items press like buttons and do nothing. A press where no row is
+// clears the selection.
 class ReportList : public QTableView {
 public:
     struct Column {
@@ -37,6 +38,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void ShowSelection(bool shown);

@@ -1,4 +1,6 @@
 #include "common/gbk_literal.h"
+#include "platform/ui/control_font.h"
+#include "platform/ui/default_face.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
 #include "platform/ui/gbk_qstring.h"
@@ -11,6 +13,8 @@
 #include <string>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
@@ -269,6 +273,25 @@ TEST(GbkQString, ConvertsBothWays)
     }
     // A character GBK cannot hold becomes "?".
     EXPECT_EQ(platform::ui::ToText(QString::fromUtf8("a😀b")), Text("a?b"));
+}
+
+// The fonts the window description names no face for take the face the system picks for
+// Chinese text, whatever the application's own font is.
+TEST(ControlFonts, TakeTheSystemsFaceForSimplifiedChinese)
+{
+    (void)testsupport::EnsureTestApplication();
+    QString const chinese = platform::ui::DefaultFaceForLanguage("zh-cn");
+    ASSERT_FALSE(chinese.isEmpty());
+    EXPECT_TRUE(QFontDatabase::writingSystems(chinese).contains(QFontDatabase::SimplifiedChinese)) << chinese.toStdString();
+    // Another language gets the system's face for it, which need not cover Chinese.
+    EXPECT_FALSE(platform::ui::DefaultFaceForLanguage("en").isEmpty());
+
+    QFont const control = platform::ui::ControlFont();
+    EXPECT_EQ(QFontInfo(control).family(), chinese);
+    EXPECT_EQ(QFontInfo(control).pixelSize(), 14);
+    QFont const gui = platform::ui::DefaultGuiFont();
+    EXPECT_EQ(QFontInfo(gui).family(), chinese);
+    EXPECT_EQ(gui.pointSizeF(), QApplication::font().pointSizeF());
 }
 
 }  // namespace
