@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 
-int main(int argc, char** argv)
+// The program reads no command line.
+int main()
 {
-    return ProgramStart(argc, argv);
+    return ProgramStart();
 }

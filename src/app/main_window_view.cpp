@@ -4,11 +4,10 @@
 #include "app/virtual_key.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/gbk_qstring.h"
-#include "platform/ui/busy_wait.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
+#include "platform/ui/gbk_qstring.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/report_list.h"
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -42,17 +40,46 @@ std::int32_t Coordinate(int value)
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(value));
 }
 
+// Watches the application for the quit that ends a session: the session manager's "die" reaches
+// Qt as a quit, which then closes every window.
+class QuitWatch final : public QObject {
+public:
+    explicit QuitWatch(std::function<void()> onQuit) : onQuit_(std::move(onQuit))
+    {
+        if (QCoreApplication* const application = QCoreApplication::instance()) {
+            application->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            onQuit_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onQuit_;
+};
+
 } // namespace
 
 MainWindowView::MainWindowView(WindowDescription const& description, EventTable table)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       table_(std::move(table)), caption_(Gbk(description.caption)), outerWidth_(description.outerWidth),
-      outerHeight_(description.outerHeight)
+      outerHeight_(description.outerHeight),
+      gate_({.menuCommand = [this](int item) { RunMenuCommand(item); },
+             .logOffQuery = [this] { AnswerHeldLogOffQuery(); },
+             .closeRequest = [this] { (void)close(); }})
 {
     setWindowTitle(platform::ui::ToQString(caption_));
     setWindowIcon(ProgramIcon());
     setAutoFillBackground(true);
+    // The window's own font, which the search box takes over; the other controls set theirs.
+    setFont(platform::ui::DefaultGuiFont());
     // Fixed: the frame offers no resizing and no maximise button. Without a window manager the
     // outer size is the client area; once a frame is reported the client area shrinks to fit.
     setFixedSize(outerWidth_, outerHeight_);
@@ -70,15 +97,19 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
     CreateControls(description);
     // Keys meant for the window itself pass the same gate as those of its controls.
     installEventFilter(this);
+    quitWatch_ = std::make_unique<QuitWatch>([this] {
+        // The log-off whose question was answered Yes ends the application now.
+        if (std::exchange(logOffApproved_, false)) {
+            CloseAsAnswered();
+        }
+    });
 
-    platform::ui::SetBusyEndedHandler([this] { ++waitsEnded_; });
     InstallMainWindow(this);
 }
 
 MainWindowView::~MainWindowView()
 {
     InstallMainWindow(nullptr);
-    platform::ui::SetBusyEndedHandler(nullptr);
 }
 
 void MainWindowView::CreateControls(WindowDescription const& description)
@@ -172,14 +203,14 @@ void MainWindowView::CreateControls(WindowDescription const& description)
     if (controls_.searchButton != nullptr) {
         connect(controls_.searchButton, &QPushButton::clicked, this, [this] {
             if (table_.searchButtonClicked) {
-                Dispatch(table_.searchButtonClicked);
+                gate_.Run(table_.searchButtonClicked);
             }
         });
     }
     if (controls_.exportButton != nullptr) {
         connect(controls_.exportButton, &QPushButton::clicked, this, [this] {
             if (table_.exportButtonClicked) {
-                Dispatch(table_.exportButtonClicked);
+                gate_.Run(table_.exportButtonClicked);
             }
         });
     }
@@ -214,202 +245,23 @@ std::vector<QWidget*> MainWindowView::TabCycle() const
 void MainWindowView::RaiseCreated(std::function<void()> const& created)
 {
     if (created) {
-        Dispatch(created);
+        gate_.Run(created);
     }
 }
 
-// ---- the handler gate ----
-
-void MainWindowView::Dispatch(std::function<void()> const& handler)
+void MainWindowView::RunMenuCommand(int item)
 {
-    ++handlerDepth_;
-    handler();
-    --handlerDepth_;
-    if (handlerDepth_ > 0) {
-        return;
+    auto const& handler = table_.menuItemSelected[static_cast<std::size_t>(item)];
+    if (handler) {
+        gate_.Run(handler);
     }
-    DrainHeldInput();
-    ReplayHeldRequests();
-}
-
-bool MainWindowView::HandlerRunning() const
-{
-    return handlerDepth_ > 0 || platform::ui::IsBusy();
-}
-
-void MainWindowView::DrainHeldInput()
-{
-    if (draining_) {
-        return;
-    }
-    draining_ = true;
-    // Input typed during a wait was kept queued by Qt. It is delivered here, right after the
-    // handler, with the auto-repeats of one key merged into one press, as a queue that counts
-    // repeats would deliver them: holding Enter through a slow search starts one more search.
-    while (waitsDrained_ != waitsEnded_ || heldRepeat_ || heldRelease_) {
-        waitsDrained_ = waitsEnded_;
-        folding_ = true;
-        // The X11 event source looks at its queue only once woken: input it held back during the
-        // wait would otherwise wait for the next event from the server.
-        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-            dispatcher->wakeUp();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        folding_ = false;
-        SendHeldKeys();
-    }
-    draining_ = false;
-}
-
-namespace {
-
-MainWindowView::HeldKey Held(QObject* watched, QKeyEvent const& key)
-{
-    return {qobject_cast<QWidget*>(watched), key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
-            key.timestamp(), key.nativeScanCode(), key.nativeVirtualKey(), key.nativeModifiers()};
-}
-
-} // namespace
-
-void MainWindowView::TrackKeys(QEvent const* event)
-{
-    auto const* key = static_cast<QKeyEvent const*>(event);
-    if (event->type() == QEvent::KeyPress) {
-        keysDown_.insert(key->key());
-    } else if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
-        keysDown_.erase(key->key());
-    }
-}
-
-bool MainWindowView::FoldRepeat(QObject* watched, QEvent* event)
-{
-    bool const keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!folding_) {
-        if (keyEvent) {
-            TrackKeys(event);
-        }
-        return false;
-    }
-    bool const input = keyEvent || event->type() == QEvent::MouseButtonPress ||
-                       event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick;
-    if (!input) {
-        return false;
-    }
-    if (!keyEvent) {
-        SendHeldKeys();
-        return false;
-    }
-    // Input held back during a wait reaches Qt too late for it to mark X's repeats, so a repeat is
-    // told here: a press of a key that is down, or a release and a press of one key at one instant.
-    auto const* key = static_cast<QKeyEvent const*>(event);
-    if (event->type() == QEvent::KeyRelease) {
-        SendHeldRelease();
-        if (keysDown_.count(key->key()) != 0) {
-            heldRelease_ = Held(watched, *key);
-            return true;
-        }
-        SendHeldKeys();
-        TrackKeys(event);
-        return false;
-    }
-    bool repeat = key->isAutoRepeat() || keysDown_.count(key->key()) != 0;
-    if (heldRelease_) {
-        bool const pair = heldRelease_->key == key->key() &&
-                          (heldRelease_->timestamp == key->timestamp() || heldRelease_->autoRepeat || key->isAutoRepeat());
-        if (pair) {
-            heldRelease_.reset();
-            repeat = true;
-        } else {
-            SendHeldKeys();
-            repeat = key->isAutoRepeat() || keysDown_.count(key->key()) != 0;
-        }
-    }
-    if (!repeat) {
-        SendHeldKeys();
-        TrackKeys(event);
-        return false;
-    }
-    if (heldRepeat_ && heldRepeat_->key == key->key() && heldRepeat_->target == watched) {
-        return true;
-    }
-    SendHeldKeys();
-    heldRepeat_ = Held(watched, *key);
-    heldRepeat_->autoRepeat = true;
-    return true;
-}
-
-void MainWindowView::SendHeldKeys()
-{
-    // In the order they came: the repeat, then the release that followed it.
-    SendHeldRepeat();
-    SendHeldRelease();
-}
-
-void MainWindowView::SendHeldRepeat()
-{
-    if (std::optional<HeldKey> const held = std::exchange(heldRepeat_, std::nullopt)) {
-        Send(*held);
-    }
-}
-
-void MainWindowView::SendHeldRelease()
-{
-    if (std::optional<HeldKey> const held = std::exchange(heldRelease_, std::nullopt)) {
-        Send(*held);
-    }
-}
-
-void MainWindowView::Send(HeldKey const& held)
-{
-    if (held.target.isNull()) {
-        return;
-    }
-    QKeyEvent event(held.type, held.key, held.modifiers, held.nativeScanCode, held.nativeVirtualKey,
-                    held.nativeModifiers, held.text, held.autoRepeat);
-    event.setTimestamp(held.timestamp);
-    bool const wasFolding = std::exchange(folding_, false);
-    (void)QCoreApplication::sendEvent(held.target.data(), &event);
-    folding_ = wasFolding;
-}
-
-void MainWindowView::ReplayHeldRequests()
-{
-    if (draining_ || replayPosted_ || (!closeHeld_ && !logOffHeld_ && heldMenuCommands_.empty())) {
-        return;
-    }
-    replayPosted_ = true;
-    QTimer::singleShot(0, this, [this] {
-        replayPosted_ = false;
-        if (HandlerRunning()) {
-            // Delivered inside another handler's wait: that handler replays them when it returns.
-            return;
-        }
-        std::vector<int> const commands = std::exchange(heldMenuCommands_, {});
-        for (int const command : commands) {
-            if (table_.menuItemSelected[static_cast<std::size_t>(command)]) {
-                Dispatch(table_.menuItemSelected[static_cast<std::size_t>(command)]);
-            }
-        }
-        bool const logOff = std::exchange(logOffHeld_, false);
-        bool const closeRequest = std::exchange(closeHeld_, false);
-        if (logOff) {
-            bool yes = false;
-            Dispatch([&] { yes = table_.canBeClosed ? table_.canBeClosed() : true; });
-            if (yes) {
-                closeApproved_ = true;
-                (void)close();
-            }
-        } else if (closeRequest) {
-            (void)close();
-        }
-    });
 }
 
 // ---- events ----
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (FoldRepeat(watched, event)) {
+    if (gate_.HoldRepeat(watched, event)) {
         return true;
     }
     switch (event->type()) {
@@ -421,7 +273,7 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
         if (watched == controls_.searchBox && table_.searchBoxKeyDown) {
             std::int32_t const code = VirtualKeyCode(*key);
             std::int32_t const state = KeyState(key->modifiers());
-            Dispatch([&] { table_.searchBoxKeyDown(code, state); });
+            gate_.Run([&] { table_.searchBoxKeyDown(code, state); });
         }
         return false;
     }
@@ -438,12 +290,10 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
         std::int32_t const state = KeyState(mouse->modifiers());
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton &&
             table_.listRightButtonDown) {
-            pressGlobal_ = mouse->globalPosition().toPoint();
-            Dispatch([&] { table_.listRightButtonDown(x, y, state); });
-            pressGlobal_.reset();
+            gate_.Run([&] { table_.listRightButtonDown(x, y, state); });
         } else if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton &&
                    table_.listDoubleClicked) {
-            Dispatch([&] { table_.listDoubleClicked(x, y, state); });
+            gate_.Run([&] { table_.listDoubleClicked(x, y, state); });
         }
         return false;
     }
@@ -517,46 +367,54 @@ void MainWindowView::FitOuterSizeToFrame()
     setGeometry(QRect(centred_ + QPoint(frame.left(), frame.top()), client));
 }
 
+bool MainWindowView::AskToClose()
+{
+    bool yes = true;
+    gate_.Run([&] { yes = table_.canBeClosed ? table_.canBeClosed() : true; });
+    return yes;
+}
+
+void MainWindowView::CloseAsAnswered()
+{
+    closeAnswered_ = true;
+    (void)close();
+    closeAnswered_ = false;
+}
+
 void MainWindowView::closeEvent(QCloseEvent* event)
 {
-    if (closeApproved_) {
+    if (closeAnswered_) {
         event->accept();
         return;
     }
-    if (HandlerRunning()) {
-        closeHeld_ = true;
+    if (gate_.HandlerRunning()) {
+        gate_.HoldCloseRequest();
         event->ignore();
         return;
     }
-    bool mayClose = true;
-    Dispatch([&] { mayClose = table_.canBeClosed ? table_.canBeClosed() : true; });
-    if (mayClose) {
-        closeApproved_ = true;
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    // A close request of its own: whatever log-off was answered before is over.
+    logOffApproved_ = false;
+    event->setAccepted(AskToClose());
 }
 
 bool MainWindowView::AnswerLogOffQuery(std::function<bool()> const& mayInteract)
 {
-    if (closeApproved_) {
-        return true;
-    }
-    if (HandlerRunning()) {
-        logOffHeld_ = true;
+    if (gate_.HandlerRunning()) {
+        gate_.HoldLogOffQuery();
+        logOffApproved_ = false;
         return false;
     }
-    if (!mayInteract()) {
-        // Nothing may be asked: the log-off goes ahead as it would without this program.
-        return true;
+    // Without leave to ask, the log-off goes ahead as it would without this program.
+    logOffApproved_ = !mayInteract() || AskToClose();
+    return logOffApproved_;
+}
+
+void MainWindowView::AnswerHeldLogOffQuery()
+{
+    // The log-off itself was refused while the handler ran; Yes now ends the program.
+    if (AskToClose()) {
+        CloseAsAnswered();
     }
-    bool yes = false;
-    Dispatch([&] { yes = table_.canBeClosed ? table_.canBeClosed() : true; });
-    if (yes) {
-        closeApproved_ = true;
-    }
-    return yes;
 }
 
 // ---- the control operations ----
@@ -592,8 +450,8 @@ int MainWindowView::CurrentSelection() const { return controls_.list->CurrentSel
 
 void MainWindowView::PopUpLinkMenu()
 {
-    QPoint const pointer = pressGlobal_.value_or(QCursor::pos());
-    int const picked = platform::ui::PopUpMenu(menuItems_, pointer + QPoint(3, 3));
+    // At the pointer as it is now, which differs from the press's place when the press waited.
+    int const picked = platform::ui::PopUpMenu(menuItems_, QCursor::pos() + QPoint(3, 3));
     if (picked < 0 || picked >= static_cast<int>(table_.menuItemSelected.size()) ||
         !table_.menuItemSelected[static_cast<std::size_t>(picked)]) {
         return;
@@ -601,10 +459,10 @@ void MainWindowView::PopUpLinkMenu()
     // The pick arrives as a command once the menu has closed and the press has gone on to the
     // list, so a right-click on a row acts on that row.
     QTimer::singleShot(0, this, [this, picked] {
-        if (HandlerRunning()) {
-            heldMenuCommands_.push_back(picked);
+        if (gate_.HandlerRunning()) {
+            gate_.HoldMenuCommand(picked);
             return;
         }
-        Dispatch(table_.menuItemSelected[static_cast<std::size_t>(picked)]);
+        RunMenuCommand(picked);
     });
 }

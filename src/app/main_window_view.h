@@ -1,20 +1,18 @@
 #pragma once
 
 #include "app/event_table.h"
+#include "app/handler_gate.h"
 #include "app/main_window.h"
 #include "app/window_description.h"
 #include "common/text.h"
 
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
-#include <QEvent>
 #include <QMargins>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 class QKeyEvent;
@@ -28,11 +26,9 @@ class StaticLabel;
 class StatusBar;
 } // namespace platform::ui
 
-// The live main window, built from its description, delivering its events to the event table.
-//
-// Every handler runs through one gate (Dispatch): while a handler runs, and above all while a
-// fetch waits inside it, a close request or log-off query is held and replayed once the
-// outermost handler has returned; key repeats that piled up during a wait are folded into one.
+// The live main window, built from its description: its controls, their events delivered to the
+// event table, and the operations the program calls on them. Every handler runs through the
+// window's HandlerGate, which holds what arrives while one runs.
 class MainWindowView : public QWidget, public MainWindowControls {
 public:
     struct Controls {
@@ -55,7 +51,9 @@ public:
 
     // The session's log-off query. `mayInteract` asks the session for leave to show the question.
     // True lets the log-off go ahead. While a handler runs the answer is a refusal and the
-    // question is asked once it has returned; Yes then ends the program.
+    // question is asked once it has returned; Yes then ends the program. A Yes covers only the
+    // end of this log-off (the application's quit that follows it); any other close request, and
+    // every close after a log-off that did not go through, asks again.
     [[nodiscard]] bool AnswerLogOffQuery(std::function<bool()> const& mayInteract);
 
     [[nodiscard]] Controls const& Widgets() const noexcept { return controls_; }
@@ -85,33 +83,13 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-public:
-    // A key event kept back while the input held during a wait is delivered.
-    struct HeldKey {
-        QPointer<QWidget> target;
-        QEvent::Type type = QEvent::KeyPress;
-        int key = 0;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-        bool autoRepeat = false;
-        quint64 timestamp = 0;
-        quint32 nativeScanCode = 0;
-        quint32 nativeVirtualKey = 0;
-        quint32 nativeModifiers = 0;
-    };
-
 private:
     void CreateControls(WindowDescription const& description);
-    void Dispatch(std::function<void()> const& handler);
-    [[nodiscard]] bool HandlerRunning() const;
-    void DrainHeldInput();
-    void SendHeldRepeat();
-    void SendHeldRelease();
-    void SendHeldKeys();
-    void Send(HeldKey const& held);
-    void TrackKeys(QEvent const* event);
-    void ReplayHeldRequests();
-    [[nodiscard]] bool FoldRepeat(QObject* watched, QEvent* event);
+    void RunMenuCommand(int item);
+    [[nodiscard]] bool AskToClose();
+    // Closes the window without asking: the question was answered already.
+    void CloseAsAnswered();
+    void AnswerHeldLogOffQuery();
     [[nodiscard]] bool WindowKey(QKeyEvent const& key);
     void MoveFocus(int step);
     void FitOuterSizeToFrame();
@@ -126,18 +104,9 @@ private:
     QPoint centred_;
     std::optional<QMargins> appliedFrame_;
 
-    std::optional<QPoint> pressGlobal_;
-    int handlerDepth_ = 0;
-    std::uint64_t waitsEnded_ = 0;
-    std::uint64_t waitsDrained_ = 0;
-    bool draining_ = false;
-    bool folding_ = false;
-    std::optional<HeldKey> heldRepeat_;
-    std::optional<HeldKey> heldRelease_;
-    std::set<int> keysDown_;
-    bool closeHeld_ = false;
-    bool logOffHeld_ = false;
-    std::vector<int> heldMenuCommands_;
-    bool replayPosted_ = false;
-    bool closeApproved_ = false;
+    HandlerGate gate_;
+    // The answer to the latest log-off query let the log-off go ahead.
+    bool logOffApproved_ = false;
+    bool closeAnswered_ = false;
+    std::unique_ptr<QObject> quitWatch_;
 };

@@ -4,20 +4,19 @@
 #include "app/exit_cleanup.h"
 #include "app/exit_sequence.h"
 #include "app/main_window_view.h"
+#include "app/no_window_report.h"
 #include "app/window_creation.h"
 #include "common/end_program.h"
-#include "common/gbk_literal.h"
-#include "common/show_message.h"
 #include "platform/com/com_apartment.h"
 #include "platform/ui/busy_wait.h"
 #include "platform/ui/message_box.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
-#include <vector>
 
 #include <unistd.h>
 
@@ -37,37 +36,65 @@ void EnterProgramFolder()
     }
 }
 
-// Qt's X11 platform unless the environment or the command line names one: the window is
-// centred and the menu placed by their screen coordinates, which a Wayland session ignores.
-std::vector<char*> ApplicationArguments(int argc, char** argv)
+// Qt's X11 platform unless the environment names one: the window is centred and the menu placed
+// by their screen coordinates, which a Wayland session ignores. The choice goes to Qt through its
+// own variable and is taken back once the application exists, so the programs started later
+// (the links' handlers) see the environment as it was.
+class DefaultPlatform {
+public:
+    DefaultPlatform()
+    {
+        char const* const named = std::getenv(variable);
+        if (named != nullptr) {
+            previous_ = named;
+        }
+        if (named == nullptr || *named == '\0') {
+            (void)setenv(variable, "xcb", 1);
+            set_ = true;
+        }
+    }
+    ~DefaultPlatform()
+    {
+        if (!set_) {
+            return;
+        }
+        if (previous_) {
+            (void)setenv(variable, previous_->c_str(), 1);
+        } else {
+            (void)unsetenv(variable);
+        }
+    }
+    DefaultPlatform(DefaultPlatform const&) = delete;
+    DefaultPlatform& operator=(DefaultPlatform const&) = delete;
+
+private:
+    static constexpr char const* variable = "QT_QPA_PLATFORM";
+    std::optional<std::string> previous_;
+    bool set_ = false;
+};
+
+// The program reads no command line: Qt gets the program's name and nothing else, so none of
+// its own options (-platform, -style, -reverse, ...) can change the program.
+std::unique_ptr<QApplication> MakeApplication()
 {
-    static char platformOption[] = "-platform";
-    static char xcb[] = "xcb";
-    std::vector<char*> arguments(argv, argv + argc);
-    char const* const environment = std::getenv("QT_QPA_PLATFORM");
-    bool named = environment != nullptr && *environment != '\0';
-    for (int i = 1; i < argc; ++i) {
-        named = named || std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0;
-    }
-    if (!named) {
-        arguments.push_back(platformOption);
-        arguments.push_back(xcb);
-    }
-    arguments.push_back(nullptr);
-    return arguments;
+    static char name[] = "tolvane";
+    static char* arguments[] = {name, nullptr};
+    static int count = 1;
+    DefaultPlatform const platform;
+    NoWindowOnFatalError const noDisplayEndsTheProgram;
+    return std::make_unique<QApplication>(count, arguments);
 }
 
 } // namespace
 
-int ProgramStart(int argc, char** argv)
+int ProgramStart()
 {
     platform::com::CoInitialize();
     EnterProgramFolder();
     RegisterCleanup(ExitCleanup);
 
-    std::vector<char*> arguments = ApplicationArguments(argc, argv);
-    int applicationArgc = static_cast<int>(arguments.size()) - 1;
-    QApplication application(applicationArgc, arguments.data());
+    PrepareNoWindowReport();
+    std::unique_ptr<QApplication> const application = MakeApplication();
     // The desktop entry that names the taskbar icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane"));
     (void)platform::ui::InstallPlatformTranslations();
@@ -77,12 +104,13 @@ int ProgramStart(int argc, char** argv)
 
     std::unique_ptr<MainWindowView> window = CreateMainWindow(CheckVersion);
     if (!window) {
-        (void)ShowMessage(Gbk("主窗口创建失败，程序无法运行。"), MessageFlags::IconError);
+        // No screen to put the window on, so none for a message box either.
+        ReportNoWindow();
         DropCleanups();
         return -1;
     }
     // The session's log-off or shutdown asks the same question as the close button.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
+    QObject::connect(application.get(), &QGuiApplication::commitDataRequest, window.get(),
                      [view = window.get()](QSessionManager& manager) {
                          bool const proceed = view->AnswerLogOffQuery([&manager] { return manager.allowsInteraction(); });
                          // The refusal goes first: ending the interaction reports it to the session.

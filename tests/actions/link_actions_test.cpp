@@ -101,6 +101,21 @@ TEST_F(LinkActions, RightClickActsOnTheRowUnderThePointer)
     EXPECT_EQ(OpenedWithSentinel(), std::vector<OpenCall>{{"thunder://second"}});
 }
 
+// A press below the last row lands on no row: the list drops its selection, as a report list
+// does, and a pick from the menu acts on no row.
+TEST_F(LinkActions, RightClickBelowTheLastRowLeavesNoRowSelected)
+{
+    AddRow(Text("magnet:?first"), Text("thunder://first"));
+    AddRow(Text("magnet:?second"), Text("thunder://second"));
+    LeftClickRow(1);
+    QPoint const belowLastRow = RowPoint(1) + QPoint(0, 3 * window->Widgets().list->rowHeight(1));
+    ASSERT_TRUE(RightClickAndPick(belowLastRow, 1).appeared);
+    EXPECT_EQ(超级列表框1::CurrentSelection(), -1);
+    EXPECT_EQ(Pasted(), QString());
+    ASSERT_TRUE(RightClickAndPick(belowLastRow, 2).appeared);
+    EXPECT_TRUE(OpenedWithSentinel().empty());
+}
+
 TEST_F(LinkActions, DoubleClickOpensTheThunderLinkOfTheClickedRow)
 {
     AddRow(Text("magnet:?first"), Text("thunder://first"));

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
@@ -78,6 +79,8 @@ MenuSeen WindowFixture::RightClickAndPick(QWidget* target, QPoint point, int ite
         QTest::mouseClick(menu, button, {}, menu->actionGeometry(menu->actions()[item]).center());
     });
     poll.start(10);
+    // A person's pointer is where they press.
+    QCursor::setPos(target->mapToGlobal(point));
     QTest::mouseClick(target, Qt::RightButton, {}, point);
     Settle();
     return seen;

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -110,9 +111,41 @@ TEST(Closing, LogOffAsksOnlyWithLeaveToInteractAndARefusalCancelsIt)
     presenter.Answer(MessageAnswer::Yes);
     EXPECT_TRUE(window->AnswerLogOffQuery([] { return true; }));
     EXPECT_EQ(presenter.Shown().size(), 2U);
-    // The session then closes the window: the question is not asked a second time.
-    EXPECT_TRUE(window->close());
-    EXPECT_EQ(presenter.Shown().size(), 2U);
+}
+
+// A Yes to the log-off covers the end of that log-off only. When another program cancels it, the
+// next close request asks again; when the session then ends, the window closes unasked.
+TEST(Closing, AnApprovedLogOffCoversOnlyItsOwnEnd)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    ScriptedPresenter presenter;
+
+    presenter.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(window->AnswerLogOffQuery([] { return true; }));
+    // The log-off was cancelled elsewhere; the user presses Esc and answers No.
+    presenter.Answer(MessageAnswer::No);
+    QTest::keyClick(window->Widgets().list, Qt::Key_Escape);
+    ASSERT_EQ(presenter.Shown().size(), 2U);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(presenter.Shown().size(), 3U);
+
+    // A later log-off answered Yes, and the session ends the application as it goes through: the
+    // quit closes the window without a further question and the loop ends with 0.
+    presenter.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(window->AnswerLogOffQuery([] { return true; }));
+    ASSERT_EQ(presenter.Shown().size(), 4U);
+    QTimer::singleShot(0, [] {
+        QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safety.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(presenter.Shown().size(), 4U);
 }
 
 TEST(Closing, EndProgramInTheCreatedEventKeepsTheWindowHidden)

@@ -2,6 +2,8 @@
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
+#include "platform/ui/control_font.h"
+#include "platform/ui/default_face.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
 #include "platform/ui/push_button.h"
@@ -20,11 +22,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +78,8 @@ TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
     auto window = CreateTestWindow();
     ASSERT_TRUE(window);
     auto const& w = window->Widgets();
+    QString const chineseFace = platform::ui::DefaultFaceForLanguage("zh-cn");
+    ASSERT_FALSE(chineseFace.isEmpty());
     struct Expected {
         std::string name;
         QWidget* widget;
@@ -105,10 +114,13 @@ TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
             EXPECT_EQ(widget->font().weight(), QFont::Normal);
             EXPECT_FALSE(widget->font().italic());
         } else {
-            EXPECT_EQ(widget->font(), QApplication::font());
+            EXPECT_EQ(widget->font(), platform::ui::DefaultGuiFont());
         }
+        // Both fonts in the face the system picks for Chinese text, Latin letters included.
+        EXPECT_EQ(QFontInfo(widget->font()).family(), chineseFace);
     }
-    EXPECT_EQ(window->font(), QApplication::font());
+    EXPECT_EQ(window->font(), platform::ui::DefaultGuiFont());
+    EXPECT_EQ(window->font().pointSizeF(), QApplication::font().pointSizeF());
     EXPECT_EQ(w.list->horizontalHeader()->font().pixelSize(), 14);
 
     EXPECT_EQ(w.exportButton->Caption(), Gbk("批量导出种子=>>"));
@@ -171,6 +183,72 @@ TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
     EXPECT_EQ(w.list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(w.list->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_TRUE(w.list->showGrid());
+}
+
+// Whether `text` drawn with `font`, aligned in `area` as the control aligns it, leaves all its ink
+// inside the area.
+bool InkFits(QString const& text, QFont const& font, Qt::Alignment alignment, QRect const& area)
+{
+    QFontMetrics const metrics(font);
+    QRect const placed = QStyle::alignedRect(Qt::LeftToRight, alignment | Qt::AlignVCenter,
+                                             QSize(metrics.horizontalAdvance(text), metrics.height()), area);
+    QRect const ink = metrics.tightBoundingRect(text).translated(placed.left(), placed.top() + metrics.ascent());
+    return area.contains(ink);
+}
+
+TEST(MainWindow, EveryCaptionFitsItsControl)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    auto const& w = window->Widgets();
+    struct Caption {
+        std::string control;
+        QString text;
+        QFont font;
+        Qt::Alignment alignment;
+        QRect area;
+    };
+    std::vector<Caption> captions;
+
+    for (platform::ui::PushButton* button : {w.exportButton, w.searchButton}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QRect const area = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        captions.push_back({button->objectName().toStdString(), button->text(), button->font(), Qt::AlignHCenter, area});
+    }
+    // The search button's caption while a search runs.
+    captions.push_back({"按钮_搜索 busy", QString::fromUtf8("正在搜索>>>"), w.searchButton->font(), Qt::AlignHCenter,
+                        captions.back().area});
+    captions.push_back({"标签1", w.label->text(), w.label->font(), Qt::AlignLeft, w.label->contentsRect()});
+    for (int pane = 0; pane < w.statusBar->PaneCount(); ++pane) {
+        QLabel const* label = w.statusBar->Pane(pane);
+        // A framed label with no indent set keeps half an "x" clear inside its frame.
+        int const indent = label->indent() >= 0 ? label->indent() : label->fontMetrics().horizontalAdvance(u'x') / 2;
+        captions.push_back({"状态条1 pane " + std::to_string(pane), label->text(), label->font(), Qt::AlignLeft,
+                            label->contentsRect().adjusted(indent, 0, 0, 0)});
+    }
+    QHeaderView* const header = w.list->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->sectionSize(column) == 0) {
+            continue; // the link columns, hidden by design
+        }
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+        QRect const area = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        auto const alignment = static_cast<Qt::Alignment>(
+            w.list->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        captions.push_back({"超级列表框1 column " + std::to_string(column),
+                            w.list->model()->headerData(column, Qt::Horizontal).toString(), header->font(),
+                            alignment & Qt::AlignHorizontal_Mask, area});
+    }
+
+    ASSERT_EQ(captions.size(), 11U);
+    for (auto const& [control, text, font, alignment, area] : captions) {
+        EXPECT_TRUE(InkFits(text, font, alignment, area))
+            << control << ": \"" << text.toStdString() << "\" is " << QFontMetrics(font).horizontalAdvance(text)
+            << " px wide in " << QFontInfo(font).family().toStdString() << ", its place " << area.width() << " px";
+    }
 }
 
 TEST(MainWindow, FirstFocusIsOnTheListAndComesBackAfterReactivation)
@@ -330,12 +408,16 @@ TEST(MainWindow, RightPressOnTheListPopsUpTheLinkMenuButNotOnItsHeader)
     ASSERT_TRUE(window);
     auto* list = window->Widgets().list;
     QPoint const inViewport(100, 40);
+    // The pointer has moved on since the press, as when the press waited behind a search: the
+    // menu opens where the pointer is now.
+    QPoint const pointerNow = list->viewport()->mapToGlobal(QPoint(400, 150));
+    QCursor::setPos(pointerNow);
 
     PopupWatch watch;
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, inViewport);
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, inViewport);
     ASSERT_TRUE(watch.shownAt.has_value());
-    EXPECT_EQ(*watch.shownAt, list->viewport()->mapToGlobal(inViewport) + QPoint(3, 3));
+    EXPECT_EQ(*watch.shownAt, pointerNow + QPoint(3, 3));
     std::vector<QString> const items{QString::fromUtf8("磁力链接下载->"), QString::fromUtf8("复制磁力链接"),
                                      QString::fromUtf8("迅雷链接下载->"), QString::fromUtf8("复制迅雷链接"),
                                      QStringLiteral("-"), QString::fromUtf8("批量导出种子")};

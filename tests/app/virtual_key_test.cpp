@@ -28,6 +28,21 @@ TEST(VirtualKey, KeyCodesAsTheKeyDownEventReportsThem)
         {Qt::Key_Tab, Qt::ControlModifier, 9},
         {Qt::Key_Down, Qt::NoModifier, 0x28},
         {Qt::Key_Space, Qt::NoModifier, 0x20},
+        // The key's code whatever the modifiers: a shifted character gives the key that types it.
+        {Qt::Key_Exclam, Qt::ShiftModifier, '1'},
+        {Qt::Key_ParenRight, Qt::ShiftModifier, '0'},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, '8'},
+        {Qt::Key_Plus, Qt::ShiftModifier, 0xBB},
+        {Qt::Key_Underscore, Qt::ShiftModifier, 0xBD},
+        {Qt::Key_Question, Qt::ShiftModifier | Qt::ControlModifier, 0xBF},
+        {Qt::Key_Apostrophe, Qt::NoModifier, 0xDE},
+        {Qt::Key_QuoteDbl, Qt::ShiftModifier, 0xDE},
+        {Qt::Key_QuoteLeft, Qt::NoModifier, 0xC0},
+        {Qt::Key_AsciiTilde, Qt::ShiftModifier, 0xC0},
+        {Qt::Key_Backslash, Qt::NoModifier, 0xDC},
+        {Qt::Key_Bar, Qt::ShiftModifier, 0xDC},
+        {Qt::Key_BraceLeft, Qt::ShiftModifier, 0xDB},
+        {Qt::Key_Colon, Qt::ShiftModifier, 0xBA},
         {Qt::Key_unknown, Qt::NoModifier, 0},
     };
     for (auto const& [key, modifiers, code] : cases) {
