@@ -3,6 +3,7 @@
 Used by the end-to-end test and by scripts/screenshot. Everything runs on this machine; the demo
 site listens on 127.0.0.1 only.
 """
+import ctypes
 import os
 import shutil
 import signal
@@ -51,6 +52,7 @@ class Desktop:
         self.site_log.touch()
         self.processes = []
         self.logs = []
+        self.panel = None
         self._start_x()
         self._start(["openbox", "--sm-disable"], "openbox")
         wait_for(self._window_manager_running, 10, "openbox")
@@ -112,11 +114,13 @@ class Desktop:
         except OSError:
             return False
 
-    def start_tolvane(self, binary):
-        self.app = self._start([str(binary)], "tolvane")
+    def start_tolvane(self, binary, args=()):
+        self.app = self._start([str(binary), *args], "tolvane")
         return self.app
 
     def close(self):
+        if self.panel is not None:
+            self.panel.close()
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
@@ -162,6 +166,17 @@ class Desktop:
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "40", text])
 
+    def reserve_top_strip(self, height):
+        """A dock window across the top of the screen that reserves `height` pixels there, as a
+        desktop panel does; returns the work area (x, y, width, height) the window manager then
+        announces."""
+        self.panel = DockPanel(self.display, SCREEN[0], height)
+        def work_area():
+            out = self.run(["xprop", "-root", "_NET_WORKAREA"], check=False)
+            values = [int(v) for v in out.partition("=")[2].replace(",", " ").split()[:4]]
+            return tuple(values) if len(values) == 4 and values[1] == height else None
+        return wait_for(work_area, 10, "the work area below the panel")
+
     def screenshot(self, path):
         self.run(["import", "-window", "root", str(path)])
 
@@ -180,3 +195,50 @@ class Desktop:
             else:
                 current.append(line)
         return calls
+
+
+class DockPanel:
+    """A dock window at the top of the screen with _NET_WM_STRUT_PARTIAL, made through Xlib."""
+
+    def __init__(self, display, width, height):
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                          ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                          ctypes.c_ulong]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                      ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x = x
+        self.connection = x.XOpenDisplay(display.encode())
+        if not self.connection:
+            raise RuntimeError(f"cannot open {display}")
+        window = x.XCreateSimpleWindow(self.connection, x.XDefaultRootWindow(self.connection), 0, 0, width,
+                                       height, 0, 0, 0)
+
+        def atom(name):
+            return x.XInternAtom(self.connection, name.encode(), 0)
+
+        def set_longs(name, kind, values):
+            data = (ctypes.c_long * len(values))(*values)  # format 32 travels as C longs
+            x.XChangeProperty(self.connection, window, atom(name), atom(kind), 32, 0, data, len(values))
+
+        set_longs("_NET_WM_WINDOW_TYPE", "ATOM", [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        # left, right, top, bottom, then the start and end of each strip along its edge
+        set_longs("_NET_WM_STRUT_PARTIAL", "CARDINAL", [0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0])
+        set_longs("_NET_WM_STRUT", "CARDINAL", [0, 0, height, 0])
+        x.XMapWindow(self.connection, window)
+        x.XFlush(self.connection)
+
+    def close(self):
+        if self.connection:
+            self.x.XCloseDisplay(self.connection)
+            self.connection = None

@@ -41,11 +41,16 @@ def expected_export(keyword):
     return "".join(records).encode("gbk", errors="replace")
 
 
+# Options Qt would take from a command line. The program reads none: honoured, the first would
+# put the window on no screen and the second would mirror the layout under the clicks below.
+IGNORED_ARGUMENTS = ["-platform", "offscreen", "-reverse", "-style", "windows"]
+
+
 class SearchWindow(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop()
         self.addCleanup(self.desktop.close)
-        self.app = self.desktop.start_tolvane(BINARY)
+        self.app = self.desktop.start_tolvane(BINARY, IGNORED_ARGUMENTS)
         self.window = wait_for(lambda: self.desktop.windows_named(CAPTION), 20, "the main window")[0]
         time.sleep(0.5)
 
@@ -112,6 +117,21 @@ class SearchWindow(unittest.TestCase):
         self.assertEqual(len(self.desktop.windows_named(CAPTION)), 1)
         self.answer_close_question(["Return"])
         self.assertEqual(self.app.wait(10), 0)
+
+
+class PanelOnTheScreen(unittest.TestCase):
+    """A panel reserves a strip of the screen: the window is still centred on the whole screen."""
+
+    def test_window_centred_on_the_full_screen(self):
+        desktop = Desktop()
+        self.addCleanup(desktop.close)
+        work_area = desktop.reserve_top_strip(100)
+        self.assertEqual(work_area, (0, 100, SCREEN[0], SCREEN[1] - 100))
+        desktop.start_tolvane(BINARY)
+        window = wait_for(lambda: desktop.windows_named(CAPTION), 20, "the main window")[0]
+        time.sleep(0.5)
+        self.assertEqual(desktop.frame_geometry(window),
+                         ((SCREEN[0] - 900) // 2, (SCREEN[1] - 410) // 2, 900, 410))
 
 
 class RefusedVersion(unittest.TestCase):
