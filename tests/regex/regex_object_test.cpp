@@ -170,6 +170,14 @@ TEST(RegexObject, PositionIsTheByteOffsetInTheGbkSubject)
     EXPECT_TRUE(regex.Create(Text("(b)"), Gbk("中文aBb"), true));
     EXPECT_EQ(regex.SubmatchText(1, 1, &position), Text("b"));
     EXPECT_EQ(position, 6);
+    // Two adjacent matches: the second one's search starts at its FirstIndex as a 1-based byte
+    // position, one byte before the match, and finds the first one.
+    EXPECT_TRUE(regex.Create(Text("a"), Text("aa")));
+    ASSERT_EQ(regex.MatchCount(), 2);
+    EXPECT_EQ(regex.MatchText(1, &position), Text("a"));
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(regex.MatchText(2, &position), Text("a"));
+    EXPECT_EQ(position, 0);
     // A missing match reads FirstIndex 0 and looks for the empty text.
     EXPECT_EQ(regex.MatchText(5, &position), Text());
     EXPECT_EQ(position, 0);

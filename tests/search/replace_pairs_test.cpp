@@ -80,6 +80,8 @@ TEST(ReplacePairsTest, TitleCleanUpPairs)
         {R"(<font color='red'>abc</font>def)", R"(<font color='red'>abcdef)"},
         {R"(x<font color="red">a</font>y<font color="red">b</font>)", "xayb"},
         {Bytes(Gbk(R"(中文<font color="red">字幕</font>版)")), Bytes(Gbk("中文字幕版"))},
+        // GBK 80 (the euro sign) is a lead byte too: the "<" after it is its trail byte.
+        {"\x80</font>x", "\x80</font>x"},
     };
     for (auto const& [title, cleaned] : cases) {
         EXPECT_EQ(Bytes(ReplacePairs(Text(title), std::nullopt, 0, false, redFont, Text(), fontEnd, Text())), cleaned)

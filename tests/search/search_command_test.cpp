@@ -144,6 +144,25 @@ TEST_F(SearchTest, ExportBufferGetsFiveLabelledTextsPerRow)
     EXPECT_EQ(Cell(2, 4), "102");
 }
 
+// A result without its magnet line: the rows follow the title matches, and the magnet links that
+// are there fill the rows from the top.
+TEST_F(SearchTest, RowsFollowTheTitlesWhenAMagnetLineIsMissing)
+{
+    std::vector<ResultEntry> entries = NumberedEntries("m", 3);
+    std::string page = ResultPage(entries);
+    std::string const missing = "<a href=\"" + entries[1].magnet + "\" class=\"download\">磁力链接</a>\n";
+    page.erase(page.find(missing), missing.size());
+    Serve("kw", page, "");
+    Search("kw");
+
+    ASSERT_EQ(超级列表框1::RowCount(), 3);
+    EXPECT_EQ(Cell(2, 1), "m3 kw " + G("高清"));
+    EXPECT_EQ(Cell(1, 5), "magnet:?xt=urn:btih:m3&dn=m3");
+    EXPECT_EQ(Cell(2, 5), "");
+    EXPECT_EQ(Cell(2, 6), "thunder://m3");
+    EXPECT_EQ(StatusPane(), G("共获取3条种子信息"));
+}
+
 TEST_F(SearchTest, ASecondSearchReplacesTheRowsAndAddsToTheExportBuffer)
 {
     Serve("one", ResultPage(NumberedEntries("a", 3)), ResultPage({}));
