@@ -7,9 +7,8 @@
 #include "support/gui_window.h"
 #include "window_fixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -22,6 +21,8 @@
 namespace {
 
 using testsupport::OpenCall;
+using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 class LinkActions : public WindowFixture {
 protected:
@@ -67,7 +68,8 @@ TEST_F(LinkActions, EachMenuItemActsOnTheSelectedRow)
     ASSERT_TRUE(RightClickAndPick(RowPoint(1), -1).appeared);
     EXPECT_EQ(Pasted(), QStringLiteral("thunder://QkJi"));
 
-    EXPECT_EQ(OpenedWithSentinel(), (std::vector<OpenCall>{{"magnet:?xt=urn:btih:bbbb"}, {"thunder://QkJi"}}));
+    EXPECT_THAT(OpenedWithSentinel(),
+                UnorderedElementsAre(OpenCall{"magnet:?xt=urn:btih:bbbb"}, OpenCall{"thunder://QkJi"}));
 }
 
 TEST_F(LinkActions, MenuOverAnEmptyListCopiesTheEmptyTextAndOpensNothing)
@@ -158,8 +160,9 @@ TEST_F(LinkActions, LongAndChineseLinksArriveWhole)
     EXPECT_EQ(platform::clipboard::GetText(), Gbk(chineseUtf8));
     ASSERT_TRUE(RightClickAndPick(RowPoint(1), 0).appeared);
 
-    EXPECT_EQ(OpenedWithSentinel(),
-        (std::vector<OpenCall>{{longMagnet}, {"thunder://" + std::string(5000, 'Z')}, {chineseUtf8}}));
+    EXPECT_THAT(OpenedWithSentinel(), UnorderedElementsAre(OpenCall{longMagnet},
+                                                           OpenCall{"thunder://" + std::string(5000, 'Z')},
+                                                           OpenCall{chineseUtf8}));
 }
 
 TEST_F(LinkActions, OpensOnlyDownloadSchemes)
@@ -197,13 +200,7 @@ TEST_F(LinkActions, OpensOnlyDownloadSchemes)
             expected.push_back({target});
         }
     }
-    // The opener never waits for xdg-open, so quick openings may be recorded in any order.
-    auto sorted = [](std::vector<OpenCall> calls) {
-        std::sort(calls.begin(), calls.end());
-        return calls;
-    };
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(sorted(OpenedWithSentinel()), expected);
+    EXPECT_THAT(OpenedWithSentinel(), UnorderedElementsAreArray(expected));
 
     // The same through the menu: a refused link in the list opens nothing, and is still copied.
     AddRow(Text("--help"), Text("file:///etc/passwd"));
@@ -212,7 +209,7 @@ TEST_F(LinkActions, OpensOnlyDownloadSchemes)
     ASSERT_TRUE(RightClickAndPick(RowPoint(0), 2).appeared);
     ASSERT_TRUE(RightClickAndPick(RowPoint(0), 3).appeared);
     EXPECT_EQ(Pasted(), QStringLiteral("file:///etc/passwd"));
-    EXPECT_EQ(sorted(OpenedWithSentinel()), expected);
+    EXPECT_THAT(OpenedWithSentinel(), UnorderedElementsAreArray(expected));
 }
 
 } // namespace

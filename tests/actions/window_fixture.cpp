@@ -79,9 +79,10 @@ MenuSeen WindowFixture::RightClickAndPick(QWidget* target, QPoint point, int ite
         QTest::mouseClick(menu, button, {}, menu->actionGeometry(menu->actions()[item]).center());
     });
     poll.start(10);
-    // A person's pointer is where they press.
+    // A person's pointer is where they press. The release goes to the menu, which holds the
+    // pointer while it is up, never to the list.
     QCursor::setPos(target->mapToGlobal(point));
-    QTest::mouseClick(target, Qt::RightButton, {}, point);
+    QTest::mousePress(target, Qt::RightButton, {}, point);
     Settle();
     return seen;
 }
@@ -97,12 +98,12 @@ void WindowFixture::Settle()
 std::vector<testsupport::OpenCall> WindowFixture::OpenedWithSentinel()
 {
     testsupport::OpenCall const sentinel{Sentinel};
-    std::size_t const before = opener.Calls().size();
     platform::shell::Open(Text(Sentinel));
-    std::vector<testsupport::OpenCall> calls = opener.WaitForCalls(before + 1);
-    for (int i = 0; i < 3 && std::find(calls.begin(), calls.end(), sentinel) == calls.end(); ++i) {
-        calls = opener.WaitForCalls(calls.size() + 1);
-    }
+    // Every stand-in started before the sentinel's has ended once all have: the records are
+    // complete, though in the order the stand-ins finished.
+    EXPECT_TRUE(opener.WaitForStandInsToEnd());
+    std::vector<testsupport::OpenCall> calls = opener.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), sentinel), calls.end());
     std::erase(calls, sentinel);
     return calls;
 }

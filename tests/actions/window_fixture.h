@@ -35,16 +35,17 @@ protected:
     // The centre of `row`'s title cell, in the list viewport's coordinates.
     [[nodiscard]] QPoint RowPoint(int row) const;
     void LeftClickRow(int row);
-    // A right-button press and release over `point` of the list viewport; while the link menu is
-    // up, item `item` (0-based; -1: none, the menu is closed with Esc) is clicked with `button`.
-    // Then the posted command runs.
+    // A right-button press over `point` of the list viewport, the pointer there; while the link
+    // menu is up (it takes the release), item `item` (0-based; -1: none, the menu is closed with
+    // Esc) is clicked with `button`. Then the posted command runs.
     MenuSeen RightClickAndPick(QPoint point, int item, Qt::MouseButton button = Qt::LeftButton);
     // The same over any widget of the window.
     MenuSeen RightClickAndPick(QWidget* target, QPoint point, int item, Qt::MouseButton button = Qt::LeftButton);
     // Lets posted commands run.
     static void Settle();
-    // Opens a last target and waits for it: once it is recorded, anything opened before it is
-    // too, so the records show everything that was opened.
+    // Opens a last target and waits until every stand-in has ended, so the records show
+    // everything that was opened: in the order the stand-ins finished, which for opens made
+    // close together need not be the order they were made in.
     [[nodiscard]] std::vector<testsupport::OpenCall> OpenedWithSentinel();
 
     testsupport::XdgOpenRecorder opener;

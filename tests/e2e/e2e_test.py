@@ -41,8 +41,8 @@ def expected_export(keyword):
     return "".join(records).encode("gbk", errors="replace")
 
 
-# Options Qt would take from a command line. The program reads none: honoured, the first would
-# put the window on no screen and the second would mirror the layout under the clicks below.
+# Options Qt would take from a command line. The program reads none; were they read, "-platform
+# offscreen" would put the window on no screen of this desktop and the test would find none.
 IGNORED_ARGUMENTS = ["-platform", "offscreen", "-reverse", "-style", "windows"]
 
 

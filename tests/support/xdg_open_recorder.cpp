@@ -6,6 +6,9 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 namespace testsupport {
 namespace {
 
@@ -44,6 +47,34 @@ std::vector<OpenCall> ParseRecords(std::string const& bytes)
     return calls;
 }
 
+// Whether a child of this process is a stand-in still running. Stand-ins that have ended are
+// reaped on the way: each one by its own process id, so no other child's status is taken.
+bool StandInRunning()
+{
+    std::error_code error;
+    for (auto const& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream children(task.path() / "children");
+        pid_t child = 0;
+        while (children >> child) {
+            std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            std::size_t const open = line.find('(');
+            std::size_t const close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos || close + 2 >= line.size() ||
+                line.substr(open + 1, close - open - 1) != "xdg-open") {
+                continue;
+            }
+            if (line[close + 2] != 'Z') {
+                return true;
+            }
+            int status = 0;
+            (void)waitpid(child, &status, WNOHANG);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 XdgOpenRecorder::XdgOpenRecorder()
@@ -58,6 +89,7 @@ XdgOpenRecorder::XdgOpenRecorder()
             << record_.string() << "'\n";
     }
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    (void)prctl(PR_SET_CHILD_SUBREAPER, 1);
 
     char const* path = std::getenv("PATH");
     hadPath_ = path != nullptr;
@@ -93,6 +125,18 @@ std::vector<OpenCall> XdgOpenRecorder::WaitForCalls(std::size_t count, std::chro
         calls = Calls();
     }
     return calls;
+}
+
+bool XdgOpenRecorder::WaitForStandInsToEnd(std::chrono::milliseconds limit) const
+{
+    auto const deadline = std::chrono::steady_clock::now() + limit;
+    while (StandInRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 } // namespace testsupport
