@@ -17,6 +17,7 @@
 
 void WindowFixture::SetUp()
 {
+    opener.AdoptStandIns();
     window = testsupport::CreateTestWindow();
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->isVisible());

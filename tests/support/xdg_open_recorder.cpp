@@ -89,7 +89,6 @@ XdgOpenRecorder::XdgOpenRecorder()
             << record_.string() << "'\n";
     }
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    (void)prctl(PR_SET_CHILD_SUBREAPER, 1);
 
     char const* path = std::getenv("PATH");
     hadPath_ = path != nullptr;
@@ -100,6 +99,10 @@ XdgOpenRecorder::XdgOpenRecorder()
 
 XdgOpenRecorder::~XdgOpenRecorder()
 {
+    if (adopting_) {
+        (void)WaitForStandInsToEnd();
+        (void)prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
     if (hadPath_) {
         (void)setenv("PATH", oldPath_.c_str(), 1);
     } else {
@@ -125,6 +128,11 @@ std::vector<OpenCall> XdgOpenRecorder::WaitForCalls(std::size_t count, std::chro
         calls = Calls();
     }
     return calls;
+}
+
+void XdgOpenRecorder::AdoptStandIns()
+{
+    adopting_ = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
 }
 
 bool XdgOpenRecorder::WaitForStandInsToEnd(std::chrono::milliseconds limit) const

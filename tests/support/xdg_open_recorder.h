@@ -15,8 +15,7 @@ using OpenCall = std::vector<std::string>;
 // for the life of the object. Each run of the stand-in appends a record of its argument vector to
 // a file: a line with the argument count, then every argument followed by a zero byte and a line
 // break, so arguments holding line breaks or any other byte come back exactly. A record that is
-// still being written is not reported. The opener leaves its xdg-open to run on its own; this
-// process becomes the subreaper of such orphans so it can tell when they have ended.
+// still being written is not reported.
 class XdgOpenRecorder {
 public:
     XdgOpenRecorder();
@@ -30,8 +29,12 @@ public:
     // stand-in), at most `limit`; then the records so far.
     [[nodiscard]] std::vector<OpenCall> WaitForCalls(std::size_t count,
         std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
-    // Waits until no stand-in started so far is still running, at most `limit`: then every open
-    // made before is recorded, in the order the stand-ins finished. Whether none is left.
+    // The opener leaves each xdg-open to run on its own, an orphan. From this call on, this
+    // process adopts the orphans (it becomes their subreaper) until the recorder goes, so that
+    // WaitForStandInsToEnd can see them.
+    void AdoptStandIns();
+    // Waits until no adopted stand-in is still running, at most `limit`: then every open made
+    // since AdoptStandIns is recorded, in the order the stand-ins finished. Whether none is left.
     [[nodiscard]] bool WaitForStandInsToEnd(std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
 
     [[nodiscard]] std::filesystem::path const& Folder() const noexcept { return folder_; }
@@ -41,6 +44,7 @@ private:
     std::filesystem::path record_;
     std::string oldPath_;
     bool hadPath_ = false;
+    bool adopting_ = false;
 };
 
 } // namespace testsupport
