@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ void FillRowsAndBuffer()
         超级列表框1::SetCellText(row, 1, Gbk("片名") + Text::Number(i));
     }
     编辑框_临时存放::AppendText(Gbk("片名 一\r\n\r\n"));
+}
+
+// Runs the application's loop with `first` as its first event; the loop's exit code. A loop that
+// would not end by itself is ended with 99.
+int RunLoopAfter(std::function<void()> const& first)
+{
+    QTimer::singleShot(0, first);
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safety.start(10000);
+    return QApplication::exec();
 }
 
 TEST(Closing, AnyAnswerButYesKeepsTheWindowRowsAndBuffer)
@@ -64,13 +77,7 @@ TEST(Closing, YesClosesTheWindowAndEndsTheLoopWithZero)
     ASSERT_TRUE(window);
     ScriptedPresenter presenter;
     presenter.Answer(MessageAnswer::Yes);
-    QTimer::singleShot(0, [&window] { QTest::keyClick(window->Widgets().list, Qt::Key_Escape); });
-    // A loop that would not end by itself is ended with 99.
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    safety.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(RunLoopAfter([&window] { QTest::keyClick(window->Widgets().list, Qt::Key_Escape); }), 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(presenter.Shown().size(), 1U);
 }
@@ -136,14 +143,10 @@ TEST(Closing, AnApprovedLogOffCoversOnlyItsOwnEnd)
     presenter.Answer(MessageAnswer::Yes);
     ASSERT_TRUE(window->AnswerLogOffQuery([] { return true; }));
     ASSERT_EQ(presenter.Shown().size(), 4U);
-    QTimer::singleShot(0, [] {
-        QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
-    });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    safety.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(RunLoopAfter([] {
+                  QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+              }),
+              0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(presenter.Shown().size(), 4U);
 }
