@@ -3,6 +3,7 @@
 #include "platform/ui/busy_wait.h"
 
 #include <utility>
+#include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -10,14 +11,32 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+// The busy waiter feeds one gate's count: the newest gate's, and when that one ends, the newest
+// still there (a window's gate outlives one a test makes beside it).
+std::vector<HandlerGate*> gates;
+
+void FeedNewestGate()
+{
+    if (gates.empty()) {
+        platform::ui::SetBusyEndedHandler(nullptr);
+    } else {
+        HandlerGate* const gate = gates.back();
+        platform::ui::SetBusyEndedHandler([gate] { gate->CountWaitEnded(); });
+    }
+}
+} // namespace
+
 HandlerGate::HandlerGate(Replays replays, QObject* parent) : QObject(parent), replays_(std::move(replays))
 {
-    platform::ui::SetBusyEndedHandler([this] { ++waitsEnded_; });
+    gates.push_back(this);
+    FeedNewestGate();
 }
 
 HandlerGate::~HandlerGate()
 {
-    platform::ui::SetBusyEndedHandler(nullptr);
+    std::erase(gates, this);
+    FeedNewestGate();
 }
 
 void HandlerGate::Run(std::function<void()> const& handler)

@@ -48,6 +48,9 @@ public:
     // auto-repeat held back to be folded; the caller then drops it.
     [[nodiscard]] bool HoldRepeat(QObject* watched, QEvent* event);
 
+    // The busy waiter's word that a fetch's wait has ended.
+    void CountWaitEnded() { ++waitsEnded_; }
+
     void HoldCloseRequest() { closeHeld_ = true; }
     void HoldLogOffQuery() { logOffHeld_ = true; }
     void HoldMenuCommand(int item) { heldMenuCommands_.push_back(item); }

@@ -77,12 +77,13 @@ protected:
                       .closeRequest = [this] { replayed.push_back("close"); }}};
 };
 
-TEST_F(HandlerGateTest, RepeatsQueuedDuringAWaitArriveAsOnePressAndOtherKeysFollowInOrder)
+// Holds A down through a handler's wait while X repeats it, then types B; what reached the window.
+std::vector<std::string> KeysAfterAWait(HandlerGate& gate)
 {
     KeyRecorder window(gate);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     QWindow* const handle = window.windowHandle();
     auto key = [handle](QEvent::Type type, int code, char const* text, bool repeat = false) {
         (void)QWindowSystemInterface::handleKeyEvent(handle, type, code, Qt::NoModifier, QString::fromLatin1(text),
@@ -105,8 +106,23 @@ TEST_F(HandlerGateTest, RepeatsQueuedDuringAWaitArriveAsOnePressAndOtherKeysFoll
         });
     });
     EXPECT_FALSE(gate.HandlerRunning());
+    return window.keys;
+}
+
+std::vector<std::string> const OnePressThenB{"press a", "press a repeat", "release a", "press b", "release b"};
+
+TEST_F(HandlerGateTest, RepeatsQueuedDuringAWaitArriveAsOnePressAndOtherKeysFollowInOrder)
+{
     // Delivered by the time the handler's gate returns.
-    EXPECT_EQ(window.keys, (std::vector<std::string>{"press a", "press a repeat", "release a", "press b", "release b"}));
+    EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
+}
+
+TEST_F(HandlerGateTest, AnotherGateEndingLeavesThisOneCountingWaits)
+{
+    {
+        HandlerGate beside({});
+    }
+    EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
 }
 
 TEST_F(HandlerGateTest, RequestsHeldDuringAHandlerAreReplayedOnceAfterIt)

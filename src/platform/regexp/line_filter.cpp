@@ -99,6 +99,7 @@ namespace {
                 return std::nullopt;
             }
         } else if (c == u'(') {
+            if (i + 1 < p.size() && p[i + 1] == u'*') return std::nullopt; // a verb, never ours
             if (i + 1 < p.size() && p[i + 1] == u'?') {
                 if (i + 2 >= p.size() || p[i + 2] != u':') return std::nullopt; // lookaround
                 length = 3;

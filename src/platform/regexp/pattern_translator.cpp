@@ -273,6 +273,11 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
             }
             i = j;
         } else if (c == u'(') {
+            // "(*" is a PCRE2 verb ("(*CR)" would even let "." take a line feed); the dialect has
+            // none, and refuses a "*" with nothing to repeat.
+            if (i + 1 < p.size() && p[i + 1] == u'*') {
+                return std::nullopt;
+            }
             groupStarts.push_back(out.size());
             atomStart = NoAtom;
             out.push_back(c);

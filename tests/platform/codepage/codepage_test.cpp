@@ -56,8 +56,9 @@ TEST(GbkEncoding, UnrepresentableCharactersBecomeOneQuestionMarkEach)
     }
 }
 
-// Code page 936 as the system's table has it: the user-defined areas are the private-use
-// characters and the byte FF is U+F8F5, both ways, so such text survives a round trip.
+// Code page 936 as the system's table has it: the user-defined areas, and the codes the standard
+// leaves empty, are private-use characters and the byte FF is U+F8F5, both ways, so such text
+// survives a round trip.
 TEST(Gbk936, TheSystemTableBothWays)
 {
     struct Case {
@@ -71,7 +72,9 @@ TEST(Gbk936, TheSystemTableBothWays)
         {"\xAA\xA1", u"\uE000"}, // first of the user-defined area AAA1..AFFE
         {"\xFE\xFE", u"\uE4C5"}, // last of F8A1..FEFE
         {"\xA1\x40", u"\uE4C6"}, // first of A140..A7A0
-        {"\xA7\xA0", u"\uE765"}, // the last private-use character of the table
+        {"\xA7\xA0", u"\uE765"}, // the last of the user-defined areas
+        {"\xA2\xAB", u"\uE766"}, // codes the standard leaves empty are private-use characters too
+        {"\xFE\xA0", u"\uE864"},
         {"a\xFF" "b", u"a\uF8F5b"},
     };
     for (auto const& [gbk, utf16] : cases) {

@@ -55,9 +55,12 @@ TEST(LineFilter, OnlyForPatternsWhoseMatchesStayOnOneLine)
         {u"ab(?=\ncd)", false, u""},    // a lookahead looks past the match
         {u"^ab", false, u""},
         {u"ab$", false, u""},
+        {u"a[b]c", false, u""},
         {u"(a)\\1b", false, u""},
         {u"a\\nb", false, u""},
         {u".*", false, u""},
+        {u"(*CR)a.b", false, u""},      // a verb may change what "." takes
+        {u"(?i:ab)cd", false, u""},     // as may inline options
     };
     for (auto const& [pattern, ignoreCase, literal] : cases) {
         auto const filter = LineFilter::For(pattern, ignoreCase);

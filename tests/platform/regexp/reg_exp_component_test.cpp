@@ -267,6 +267,13 @@ TEST(RegExpComponent, RepeatCountsAbovePcreLimitMatchExactly)
     EXPECT_EQ(Matches(u"(a){1,100000}", u"a"), std::nullopt);
 }
 
+TEST(RegExpComponent, PcreVerbsAreNoPartOfTheDialect)
+{
+    // "(*CR)" would make a carriage return the only line end, so that "." took a line feed.
+    EXPECT_EQ(Matches(u"(*CR)a.b", u"a\nb"), std::nullopt);
+    EXPECT_EQ(Matches(u"x(*ACCEPT)y", u"xy"), std::nullopt);
+}
+
 TEST(RegExpComponent, GlobalLoopAfterAnEmptyMatchStartsOneUnitLater)
 {
     EXPECT_EQ(Matches(u"a*", u"baaac"),
