@@ -1,6 +1,7 @@
 // A large generated page through the real window: its rows and export records must stay the
 // same bytes however the page pipeline is made faster. The digests were taken once from the
-// straightforward pipeline (a conversion per object, a copy per value) and are kept here.
+// straightforward pipeline (glibc's conversions, one per object, a copy per value), and the same
+// steps written independently in Python (bench/peer/page_pipeline.py) give the same records.
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "common/byte_buffer.h"

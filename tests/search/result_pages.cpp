@@ -76,8 +76,13 @@ std::string GeneratedResultPage(int results)
     static char const* const types[] = {"视频", "音乐", "图片", "文档", "压缩包", "软件"};
     static char const* const units[] = {"GB", "MB", "KB"};
     Sequence random;
+    // Every number is drawn into a name of its own first: the order in which the operands of one
+    // expression are evaluated is the compiler's choice, and the page must not depend on it.
     auto size = [&random] {
-        return std::to_string(random.Next(999)) + "." + std::to_string(random.Next(10)) + " " + units[random.Next(3)];
+        unsigned const unit = random.Next(3);
+        unsigned const tenths = random.Next(10);
+        unsigned const whole = random.Next(999);
+        return std::to_string(whole) + "." + std::to_string(tenths) + " " + units[unit];
     };
     std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>kw - %E7%A7%8D%E5%AD%90%E6%90%9C%E7%B4%A2</title>\n</head>\n<body>\n"
@@ -85,7 +90,8 @@ std::string GeneratedResultPage(int results)
     page.reserve(static_cast<std::size_t>(results) * 760 + 256);
     for (int i = 1; i <= results; ++i) {
         std::string const word = words[random.Next(8)];
-        std::string const name = word + "." + latin[random.Next(6)] + "." + std::to_string(i);
+        unsigned const nameForm = random.Next(6);
+        std::string const name = word + "." + latin[nameForm] + "." + std::to_string(i);
         std::string const hash = std::to_string(1000000007ULL * static_cast<unsigned long long>(i));
         std::string tag = "<font color=\"red\">";
         std::string end = "</font>";
@@ -93,7 +99,8 @@ std::string GeneratedResultPage(int results)
             tag = "<FONT COLOR=\"RED\">";
             end = "</FONT>";
         }
-        std::string title = PercentEncoded(word) + tag + "kw" + end + "." + latin[random.Next(6)];
+        unsigned const titleForm = random.Next(6);
+        std::string title = PercentEncoded(word) + tag + "kw" + end + "." + latin[titleForm];
         if (i % 211 == 0) {
             title += " 100%zz"; // an escape with bad digits: the byte DE, which is no UTF-8
         }
@@ -101,14 +108,20 @@ std::string GeneratedResultPage(int results)
             title += PercentEncoded(" \xF0\x9F\x8E\xAC"); // a character GBK lacks
         }
         unsigned const type = random.Next(6);
+        std::string const noteSize = size();
+        std::string const fileSize = size();
+        unsigned const day = random.Next(10);
+        unsigned const month = 1 + random.Next(9);
+        unsigned const year = 10 + random.Next(16);
+        unsigned const heat = random.Next(99999);
+        std::string const resultSize = size();
         page += "<div class=\"item\">\n<h3><a href=\"/detail/" + hash + ".html\" target=\"_blank\">" + title +
                 "</a></h3>\n<div class=\"info\">\n<span class=\"cpill fileType" + std::to_string(type + 1) + "\">" +
-                types[type] + "</span>\n文件大小：<b>" + size() + "</b>\n下载热度：<b>" +
-                std::to_string(random.Next(99999)) + "</b>\n创建时间：<em>20" + std::to_string(10 + random.Next(16)) +
-                "-0" + std::to_string(1 + random.Next(9)) + "-1" + std::to_string(random.Next(10)) +
-                "</em>\n</div>\n<ul class=\"files\">\n<li>" + PercentEncoded(name) + ".mkv <em>" + size() +
-                "</em></li>\n<li>" + PercentEncoded("说明") + ".txt <em>" + size() + "</em></li>\n</ul>\n"
-                "<div class=\"links\">\n";
+                types[type] + "</span>\n文件大小：<b>" + resultSize + "</b>\n下载热度：<b>" + std::to_string(heat) +
+                "</b>\n创建时间：<em>20" + std::to_string(year) + "-0" + std::to_string(month) + "-1" +
+                std::to_string(day) + "</em>\n</div>\n<ul class=\"files\">\n<li>" + PercentEncoded(name) +
+                ".mkv <em>" + fileSize + "</em></li>\n<li>" + PercentEncoded("说明") + ".txt <em>" + noteSize +
+                "</em></li>\n</ul>\n<div class=\"links\">\n";
         if (i % 499 != 0) {
             page += "<a href=\"magnet:?xt=urn:btih:" + hash + "&dn=" + PercentEncoded(name) +
                     "\" class=\"download\">磁力链接</a>\n";
