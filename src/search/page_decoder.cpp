@@ -92,7 +92,13 @@ Text PageDecoder(Text const& text, bool convert)
 
 Text Utf8ToGbk(Text const& text)
 {
-    return Utf16ToMultiByte(MultiByteToUtf16(text), platform::codepage::Gbk);
+    // MultiByteToUtf16 and then Utf16ToMultiByte to 936, in one pass.
+    std::string out;
+    out.reserve(text.Size());
+    platform::codepage::Utf8ToGbkWriter writer(out);
+    writer.Write(text.Bytes());
+    writer.Finish();
+    return Text(std::move(out));
 }
 
 ByteBuffer MultiByteToUtf16(Text const& text, std::optional<std::int32_t> codePage)

@@ -2,6 +2,7 @@
 
 #include "ascii_run.h"
 #include "gbk_table.h"
+#include "utf16_units.h"
 
 #include <cstdint>
 #include <cstring>
@@ -66,14 +67,10 @@ void AppendGbk(std::string& out, std::u16string_view units)
             *to++ = static_cast<char>(unit);
             continue;
         }
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (IsHighSurrogate(unit) && i + 1 < n && IsLowSurrogate(units[i + 1])) {
             ++i; // a surrogate pair is one character, which the table cannot have
         }
-        std::uint16_t const code = table.Code(unit);
-        if (code > 0xFF) {
-            *to++ = static_cast<char>(code >> 8);
-        }
-        *to++ = static_cast<char>(code & 0xFF);
+        to = GbkTable::PutCode(table.Code(unit), to);
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
 }

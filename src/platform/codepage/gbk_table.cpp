@@ -1,6 +1,7 @@
 #include "gbk_table.h"
 
 #include "icu_converter.h"
+#include "utf16_units.h"
 
 #include <string>
 
@@ -51,7 +52,7 @@ GbkTable::GbkTable()
         }
     }
     for (unsigned unit = 0x80; unit <= 0xFFFF; ++unit) {
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
+        if (IsSurrogate(unit)) {
             continue;
         }
         auto const bytes = converter.Encode(static_cast<char16_t>(unit));

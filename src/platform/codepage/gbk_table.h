@@ -30,6 +30,16 @@ public:
     // and the trail byte in the low one; "?" for a unit the table lacks (surrogates among them).
     [[nodiscard]] std::uint16_t Code(char16_t unit) const noexcept { return codes_[unit]; }
 
+    // Writes a code's one or two bytes at `to`; where they end.
+    static char* PutCode(std::uint16_t code, char* to) noexcept
+    {
+        if (code > 0xFF) {
+            *to++ = static_cast<char>(code >> 8);
+        }
+        *to++ = static_cast<char>(code & 0xFF);
+        return to;
+    }
+
 private:
     static constexpr int TrailCount = 0xFF - 0x40;
     GbkTable();

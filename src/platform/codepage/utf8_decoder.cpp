@@ -1,6 +1,7 @@
 #include "utf8_decoder.h"
 
 #include "ascii_run.h"
+#include "utf16_units.h"
 
 namespace platform::codepage {
 namespace {
@@ -87,11 +88,10 @@ std::string EncodeUtf8(std::u16string_view units)
     out.reserve(units.size() * 3);
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t codePoint = units[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00
-            && units[i + 1] <= 0xDFFF) {
+        if (IsHighSurrogate(codePoint) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
-        } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+        } else if (IsSurrogate(codePoint)) {
             codePoint = ReplacementCharacter;
         }
         if (codePoint < 0x80) {

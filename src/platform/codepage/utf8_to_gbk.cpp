@@ -13,12 +13,7 @@ namespace {
 // a surrogate pair in UTF-16: one character the table lacks.
 char* PutCharacter(GbkTable const& table, char32_t codePoint, char* to) noexcept
 {
-    std::uint16_t const code = codePoint > 0xFFFF ? std::uint16_t{'?'} : table.Code(static_cast<char16_t>(codePoint));
-    if (code > 0xFF) {
-        *to++ = static_cast<char>(code >> 8);
-    }
-    *to++ = static_cast<char>(code & 0xFF);
-    return to;
+    return GbkTable::PutCode(codePoint > 0xFFFF ? std::uint16_t{'?'} : table.Code(static_cast<char16_t>(codePoint)), to);
 }
 
 } // namespace

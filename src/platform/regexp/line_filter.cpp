@@ -1,5 +1,8 @@
 #include "platform/regexp/line_filter.h"
 
+#include "platform/codepage/utf16_units.h"
+#include "platform/regexp/dialect_syntax.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -7,9 +10,6 @@
 
 namespace platform::regexp {
 namespace {
-
-[[nodiscard]] bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-[[nodiscard]] bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The case-folded form of a code unit as far as the filter needs it. PCRE2 ignores case by the
 // Unicode tables, under which K and S also match the Kelvin sign and the long s; no other
@@ -54,18 +54,11 @@ namespace {
     }
 }
 
-// "{n}", "{n,}" or "{n,m}" at `at` (a count); any other "{" is a literal brace. Its length or 0.
+// The length of the count at `at`, or 0 where the "{" there is a literal brace.
 [[nodiscard]] std::size_t CountLength(std::u16string_view p, std::size_t at)
 {
-    std::size_t i = at + 1;
-    std::size_t const digitsStart = i;
-    while (i < p.size() && IsAsciiDigit(p[i])) ++i;
-    if (i == digitsStart || i >= p.size()) return 0;
-    if (p[i] == u'}') return i + 1 - at;
-    if (p[i] != u',') return 0;
-    ++i;
-    while (i < p.size() && IsAsciiDigit(p[i])) ++i;
-    return i < p.size() && p[i] == u'}' ? i + 1 - at : 0;
+    auto const braces = ParseBraces(p, at);
+    return braces ? braces->end - at : 0;
 }
 
 [[nodiscard]] bool IsQuantifierAt(std::u16string_view p, std::size_t at)
@@ -115,7 +108,7 @@ namespace {
             // A quantifier right after another (lazy or possessive) is part of it.
         } else if (c == u'{' && CountLength(p, i) > 0) {
             length = CountLength(p, i);
-        } else if (c == u'.' || (c >= 0xD800 && c <= 0xDFFF)) {
+        } else if (c == u'.' || codepage::IsSurrogate(c)) {
             // Any character but a line feed; a character beyond the BMP is not looked for.
         } else {
             literal = c;

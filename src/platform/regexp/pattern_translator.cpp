@@ -1,5 +1,8 @@
 #include "platform/regexp/pattern_translator.h"
 
+#include "platform/codepage/utf16_units.h"
+#include "platform/regexp/dialect_syntax.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -21,15 +24,6 @@ constexpr std::size_t MaxGrowth = 64 * 1024;
 // More than any piece of syntax around one copy of an atom ("(?:", "{65535}", "|", "{0,65534}?", ")").
 constexpr std::size_t SyntaxPerCopy = 24;
 
-[[nodiscard]] bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-[[nodiscard]] bool IsHex(char16_t c)
-{
-    return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-[[nodiscard]] bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-[[nodiscard]] bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-[[nodiscard]] bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 [[nodiscard]] std::u16string Decimal(std::uint64_t number)
 {
     std::u16string digits = number == 0 ? u"0" : u"";
@@ -39,94 +33,12 @@ constexpr std::size_t SyntaxPerCopy = 24;
     return digits;
 }
 
-struct Braces {
-    std::size_t end; // one past the closing brace
-    std::uint64_t min;
-    std::optional<std::uint64_t> max; // none: unbounded
-};
-
-// "{n}", "{n,}" or "{n,m}" at `at`; any other "{" is a literal brace.
-[[nodiscard]] std::optional<Braces> ParseBraces(std::u16string_view p, std::size_t at)
-{
-    auto number = [&](std::size_t& i) -> std::optional<std::uint64_t> {
-        if (i >= p.size() || !IsDigit(p[i])) {
-            return std::nullopt;
-        }
-        std::uint64_t value = 0;
-        for (; i < p.size() && IsDigit(p[i]); ++i) {
-            value = std::min<std::uint64_t>(value * 10 + (p[i] - u'0'), MaxRewrittenCount + 1);
-        }
-        return value;
-    };
-    std::size_t i = at + 1;
-    auto const min = number(i);
-    if (!min || i >= p.size()) {
-        return std::nullopt;
-    }
-    if (p[i] == u'}') {
-        return Braces{i + 1, *min, *min};
-    }
-    if (p[i] != u',') {
-        return std::nullopt;
-    }
-    ++i;
-    if (i < p.size() && p[i] == u'}') {
-        return Braces{i + 1, *min, std::nullopt};
-    }
-    auto const max = number(i);
-    if (!max || i >= p.size() || p[i] != u'}') {
-        return std::nullopt;
-    }
-    return Braces{i + 1, *min, *max};
-}
-
-// Length of the escape that starts with the backslash at `at`.
-[[nodiscard]] std::size_t EscapeLength(std::u16string_view p, std::size_t at)
-{
-    std::size_t const rest = p.size() - at;
-    if (rest < 2) {
-        return rest;
-    }
-    char16_t const kind = p[at + 1];
-    auto hexRun = [&](std::size_t digits) {
-        if (rest < 2 + digits) {
-            return false;
-        }
-        for (std::size_t k = 0; k < digits; ++k) {
-            if (!IsHex(p[at + 2 + k])) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (kind == u'u' && hexRun(4)) {
-        return 6;
-    }
-    if (kind == u'x' && hexRun(2)) {
-        return 4;
-    }
-    if (kind == u'c' && rest >= 3 && IsLetter(p[at + 2])) {
-        return 3;
-    }
-    if (IsDigit(kind)) {
-        std::size_t end = at + 1;
-        while (end < p.size() && IsDigit(p[end])) {
-            ++end;
-        }
-        return end - at;
-    }
-    if (IsHighSurrogate(kind) && rest >= 3 && IsLowSurrogate(p[at + 2])) {
-        return 3;
-    }
-    return 2;
-}
-
 // The escape at `at` (of `length` units) in PCRE2 spelling. A letter the component's dialect gives
 // no meaning stands for itself there, where PCRE2 would refuse it or read it as one of its own
 // (\Q, \K, \h, \p...); \v is the vertical tab, not PCRE2's class of vertical space.
 void AppendEscape(std::u16string& out, std::u16string_view p, std::size_t at, std::size_t length)
 {
-    if (length == 2 && IsLetter(p[at + 1])) {
+    if (length == 2 && IsAsciiLetter(p[at + 1])) {
         char16_t const letter = p[at + 1];
         if (letter == u'v') {
             out += u"\\x0B";
@@ -347,7 +259,7 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
             ++i;
         } else {
             atomStart = out.size();
-            std::size_t const length = IsHighSurrogate(c) && i + 1 < p.size() && IsLowSurrogate(p[i + 1]) ? 2 : 1;
+            std::size_t const length = codepage::IsHighSurrogate(c) && i + 1 < p.size() && codepage::IsLowSurrogate(p[i + 1]) ? 2 : 1;
             out.append(p.substr(i, length));
             i += length;
         }
