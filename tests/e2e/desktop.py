@@ -53,18 +53,35 @@ class Desktop:
         self.processes = []
         self.logs = []
         self.panel = None
-        self._start_x()
-        self._start(["openbox", "--sm-disable"], "openbox")
-        wait_for(self._window_manager_running, 10, "openbox")
-        # The program's site address is fixed at build time, so the demo site must get its port.
-        if self._site_up():
-            raise RuntimeError("port 8631 is taken by another program; the demo site cannot start")
-        if demo_site:
-            site = self._start([sys.executable, str(ROOT / "demo" / "site.py"), "--port", "8631",
-                                "--log", str(self.site_log), *site_args], "site")
-            wait_for(self._site_up, 10, "the demo site")
-            if site.poll() is not None:
-                raise RuntimeError("the demo site ended at start-up")
+        try:
+            self._start_x()
+            self._start_window_manager()
+            # The program's site address is fixed at build time, so the demo site must get its port.
+            if self._site_up():
+                raise RuntimeError("port 8631 is taken by another program; the demo site cannot start")
+            if demo_site:
+                site = self._start([sys.executable, str(ROOT / "demo" / "site.py"), "--port", "8631",
+                                    "--log", str(self.site_log), *site_args], "site")
+                wait_for(self._site_up, 10, "the demo site")
+                if site.poll() is not None:
+                    raise RuntimeError("the demo site ended at start-up")
+        except BaseException:
+            # Nothing of a desktop that did not come up is left running.
+            self.close()
+            raise
+
+    def _start_window_manager(self):
+        # On a loaded machine openbox has now and then sat silent at start-up, before it takes
+        # the screen or logs a word; one that has not taken it after a while is started afresh.
+        for attempt in range(3):
+            openbox = self._start(["openbox", "--sm-disable"], f"openbox-{attempt}")
+            try:
+                wait_for(self._window_manager_running, 10, "openbox")
+                return
+            except TimeoutError:
+                openbox.kill()
+                openbox.wait()
+        raise TimeoutError("openbox did not take the screen in three starts")
 
     # -- processes -------------------------------------------------------------------------------
     def _start_x(self):
