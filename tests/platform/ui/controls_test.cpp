@@ -41,6 +41,25 @@ std::vector<ReportList::Column> ThreeColumns()
     return {{Gbk("序号"), 50, Qt::AlignLeft}, {Gbk("文件大小"), 80, Qt::AlignHCenter}, {Gbk("磁"), 0, Qt::AlignLeft}};
 }
 
+// A list of three columns and `rows` empty rows in a shown 400 x 300 window.
+struct ShownList {
+    explicit ShownList(int rows)
+    {
+        (void)testsupport::EnsureTestApplication();
+        parent.resize(400, 300);
+        list.setGeometry(0, 0, 400, 300);
+        parent.show();
+        exposed = QTest::qWaitForWindowExposed(&parent);
+        for (int i = 0; i < rows; ++i) {
+            (void)list.AppendRow();
+        }
+    }
+
+    QWidget parent;
+    ReportList list{ThreeColumns(), &parent};
+    bool exposed = false;
+};
+
 TEST(ReportList, CellsReturnTheExactBytesTheyWereGiven)
 {
     (void)testsupport::EnsureTestApplication();
@@ -97,16 +116,9 @@ TEST(ReportList, SelectsOneWholeRowAndReportsIt)
 // loop next runs, and what a row shows on screen is then its new text.
 TEST(ReportList, ChangedCellsReachTheViewInOneNoticeWhenTheLoopRuns)
 {
-    (void)testsupport::EnsureTestApplication();
-    QWidget parent;
-    parent.resize(400, 300);
-    ReportList list(ThreeColumns(), &parent);
-    list.setGeometry(0, 0, 400, 300);
-    parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-    for (int i = 0; i < 3; ++i) {
-        (void)list.AppendRow();
-    }
+    ShownList shown(3);
+    ASSERT_TRUE(shown.exposed);
+    ReportList& list = shown.list;
     QRect const cell = list.visualRect(list.model()->index(1, 0));
     QImage const blank = list.viewport()->grab(cell).toImage();
 
@@ -124,16 +136,9 @@ TEST(ReportList, ChangedCellsReachTheViewInOneNoticeWhenTheLoopRuns)
 
 TEST(ReportList, HeaderShowsTitlesWidthsAlignmentsAndIgnoresClicks)
 {
-    (void)testsupport::EnsureTestApplication();
-    QWidget parent;
-    parent.resize(400, 300);
-    ReportList list(ThreeColumns(), &parent);
-    list.setGeometry(0, 0, 400, 300);
-    parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-    for (int i = 0; i < 2; ++i) {
-        (void)list.AppendRow();
-    }
+    ShownList shown(2);
+    ASSERT_TRUE(shown.exposed);
+    ReportList& list = shown.list;
     QHeaderView* header = list.horizontalHeader();
     EXPECT_EQ(header->sectionSize(0), 50);
     EXPECT_EQ(header->sectionSize(1), 80);
