@@ -14,7 +14,8 @@ constexpr char16_t Unmapped = u'?';
 
 GbkTable const& GbkTable::Get()
 {
-    // A function-local static is built once, thread-safely.
+    // Built on first use rather than at start-up: a program that never converts pays nothing, and
+    // every later conversion, on any thread, reads the same finished table.
     static GbkTable const table;
     return table;
 }
