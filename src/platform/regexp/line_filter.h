@@ -9,7 +9,8 @@ namespace platform::regexp {
 
 // What lets a search skip the lines that cannot hold a match: a run of literal characters that
 // every match of the pattern contains, for a pattern whose matches never reach past a line feed
-// and that never looks past its own match (no lookaround, no ^ or $, no character class, no verb). The search then runs the engine only on lines that contain the run.
+// and that never looks past its own match (no lookaround, no ^ or $, no character class, no
+// verb). The search then runs the engine only on lines that contain the run.
 //
 // Scanning for the run is far cheaper than starting the engine at every "<" or ">" of a page: the
 // scan looks for two of the run's characters at their distance eight code units at a time, and
