@@ -41,6 +41,8 @@ struct Transfer {
     bool stalled = false;
     // The Content-Length of the latest response head; a redirect's own is dropped with it.
     std::optional<std::string> contentLength;
+    // Why libcurl refused the transfer, in its own words.
+    char error[CURL_ERROR_SIZE] = {};
 };
 
 // The body is cut at the cap here: CURLOPT_MAXFILESIZE acts only on an announced length.
@@ -146,7 +148,8 @@ bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string co
         && curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CheckProgress) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+        && curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK;
     if (ok && (!request.user.empty() || !request.password.empty())) {
         // More than one method: the credentials go out only when the server asks for them.
         ok = curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str()) == CURLE_OK
@@ -156,10 +159,20 @@ bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string co
     return ok;
 }
 
+// Whether libcurl refused the response for a Content-Length that is negative or no number (and
+// for nothing else a server may send oddly: a header line without a colon, a zero byte in a
+// header). libcurl refuses the response before its header callback is handed that line, so only
+// its message tells the refusals apart; the message has read the same from 7.x to 8.x (lib/http.c).
+bool RefusedForItsLength(CURLcode code, Transfer const& transfer)
+{
+    return code == CURLE_WEIRD_SERVER_REPLY && std::string_view(transfer.error).starts_with("Invalid Content-Length");
+}
+
 // libcurl refuses a response whose Content-Length is negative or no number before any of its body
 // arrives, and no option lets it read such a body while it heeds lengths that are good. So such a
 // response is asked for again with every length ignored, and its body read to the connection's
-// end, within what is left of the whole-transfer bound.
+// end, within what is left of the whole-transfer bound. Any other refusal stands: asking again
+// would send the request, its redirects and their cookies a second time for nothing.
 CURLcode PerformIgnoringLength(CURL* easy, Transfer& transfer, Clock::duration left)
 {
     auto const leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
@@ -230,7 +243,7 @@ Response Get(Request const& request)
         Clock::time_point const started = Clock::now();
         transfer.lastByte = started;
         code = curl_easy_perform(easy.get());
-        if (code == CURLE_WEIRD_SERVER_REPLY)
+        if (RefusedForItsLength(code, transfer))
             code = PerformIgnoringLength(easy.get(), transfer, bounds.whole - (Clock::now() - started));
     };
     if (waiter)

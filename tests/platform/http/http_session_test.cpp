@@ -111,6 +111,38 @@ TEST_F(HttpSession, ReturnsBodiesWhateverTheirFramingOrStatus)
     }
 }
 
+TEST_F(HttpSession, AsksAgainOnlyForALengthNoReaderCanTake)
+{
+    // libcurl refuses each of these replies. Only a refused length is worth a second request,
+    // sent with lengths ignored; any other odd reply is asked for once, through its redirect too.
+    struct Case {
+        char const* target;
+        Scenario scenario;
+        std::size_t requests;
+        std::string body;
+        Outcome outcome;
+    };
+    Case const cases[] = {
+        {"/negative", Scenario::UnreadableLength("-5", "body"), 2, "body", Outcome::Complete},
+        {"/letters", Scenario::UnreadableLength("abc", "body"), 2, "body", Outcome::Complete},
+        {"/empty-length", Scenario::UnreadableLength("", "body"), 2, "body", Outcome::Complete},
+        {"/no-colon", Scenario::Raw("HTTP/1.0 200 OK\r\nno colon here\r\nContent-Length: 4\r\n\r\nbody"), 1, "",
+         Outcome::Failed},
+        {"/zero-byte",
+         Scenario::Raw("HTTP/1.0 200 OK\r\nX-Zero: a" + std::string(1, '\0') + "b\r\nContent-Length: 4\r\n\r\nbody"), 1,
+         "", Outcome::Failed},
+        {"/to-no-colon", Scenario::Redirect("/no-colon"), 2, "", Outcome::Failed},
+    };
+    for (auto const& c : cases) {
+        server.Route(c.target, c.scenario);
+        std::size_t const before = server.Requests().size();
+        Response const response = Get(To(server, c.target));
+        EXPECT_EQ(server.Requests().size() - before, c.requests) << c.target;
+        EXPECT_EQ(response.body, c.body) << c.target;
+        EXPECT_EQ(response.outcome, c.outcome) << c.target;
+    }
+}
+
 TEST_F(HttpSession, HostIsTheOneGiven)
 {
     // A "%" in the host stays a "%": decoded once more it would name 127.0.0.1, this server.
