@@ -334,6 +334,7 @@ TEST(RegExpComponent, CostStaysBoundedWhateverThePattern)
     for (int i = 0; i < 140; ++i) {
         runs += std::u16string(26, u'a') + u"b";
     }
+    std::u16string const longRun = u"c" + std::u16string(200000, u'a') + u"bc";
     Case const cases[] = {
         // Nested large counts would multiply their spelled-out copies.
         {u"(?:(?:(?:a{9999999}){9999999}){9999999})", u"a", true, 0, 0},
@@ -346,6 +347,11 @@ TEST(RegExpComponent, CostStaysBoundedWhateverThePattern)
         {threeThousandGroups, std::u16string(20000, u'a'), false, 0, 0},
         // Each search is cheap enough, all of them together are not: the collection's budget ends it.
         {u"(a|aa)*c|a", runs, false, 1, 140 * 26 - 1},
+        // Every start position in the run is costly; PCRE2's limit counts each one afresh, the
+        // budget all of them together: the "c" before the run is found, the one after it is not.
+        // As JIT code, and in the interpreter (a back-reference).
+        {u"(?:a|a){0,12}c", longRun, false, 1, 1},
+        {u"(a|a){0,12}c\\1", longRun, false, 1, 1},
         // The budget never starves a collection of cheap matches, however long the subject.
         {u".", std::u16string(400000, u'a'), false, 400000, 400000},
     };
@@ -359,6 +365,23 @@ TEST(RegExpComponent, CostStaysBoundedWhateverThePattern)
             EXPECT_LE(count, static_cast<double>(most)) << name;
         }
     }
+}
+
+TEST(RegExpComponent, CostlyStartPositionsFindWhatAnUnlimitedSearchFinds)
+{
+    // Each attempt at an "a" (or a face) of a run tries hundreds of ways before it fails, more
+    // than the first limit an attempt gets; the search goes on from the next character, a
+    // surrogate pair taken whole. As JIT code, and in the interpreter (a back-reference).
+    std::u16string const face = u"\U0001F600";
+    std::u16string const subject = u"aaaaaaaaaab" + face + u"aaac" + face + u"aaaaaaaaaa";
+    std::vector<Found> const expected{{face, 11}, {u"aaac", 13}, {face, 17}};
+    EXPECT_EQ(Matches(u"(?:a|a){0,9}c|" + face, subject), expected);
+    EXPECT_EQ(Matches(u"(?:a|a){0,9}c(x?)\\1|" + face, subject), expected);
+    std::u16string faces;
+    for (int i = 0; i < 10; ++i) {
+        faces += face;
+    }
+    EXPECT_EQ(Matches(u"(?:" + face + u"|" + face + u"){0,9}c|b", faces + u"b"), (std::vector<Found>{{u"b", 20}}));
 }
 
 TEST(RegExpComponent, SameResultWithOrWithoutJitCode)
