@@ -211,7 +211,8 @@ struct CompiledRegex::Impl {
     CodePtr code;
     // Where the pattern allows it, what keeps the engine to the lines that can hold a match.
     std::optional<LineFilter> lineFilter;
-    // Shared by the searches of this pattern, one at a time (the component is used on one thread).
+    // Shared by the searches of this pattern, one at a time: a compiled pattern is only ever used
+    // on the thread whose cache (compiled_regex_cache) made it.
     JitStackPtr jitStack;
 };
 
