@@ -27,27 +27,34 @@ namespace {
     std::size_t const from = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
     if (bytes.empty() || needle.empty() || from >= bytes.size() || (count && *count == 0)) return text;
 
-    std::string out(bytes.substr(0, from));
-    out.reserve(bytes.size());
+    // Bytes between matches are copied a stretch at a time, and a text in which nothing matched
+    // is handed back as it is, sharing its bytes.
+    std::string out;
+    std::size_t copied = 0;
     std::int64_t replaced = 0;
     std::size_t i = from;
     while (bytes.size() - i >= needle.size()) {
         if (MatchesAt(bytes, i, needle, caseSensitive)) {
+            if (out.empty()) {
+                out.reserve(bytes.size());
+            }
+            out.append(bytes.substr(copied, i - copied));
             out += replacement.Bytes();
             i += needle.size();
+            copied = i;
             ++replaced;
             if (count && replaced == *count) break;
         } else if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
-            std::size_t const step = bytes.size() - i >= 2 ? 2 : 1;
-            out += bytes.substr(i, step);
-            i += step;
+            i += bytes.size() - i >= 2 ? 2 : 1;
         } else {
-            out += bytes[i];
             ++i;
         }
     }
-    out += bytes.substr(i);
-    return Text(out);
+    if (replaced == 0) {
+        return text;
+    }
+    out.append(bytes.substr(copied));
+    return Text(std::move(out));
 }
 
 } // namespace
