@@ -78,9 +78,15 @@ TEST(LineFilter, FindsTheRunInAnyCaseFormWhereCaseIsIgnored)
     EXPECT_EQ(filter->Find(text, 4), 9u);
     EXPECT_EQ(filter->Find(text, 10), 15u);
     EXPECT_EQ(filter->Find(text, 16), std::u16string_view::npos);
-    // Long enough that the eight-at-a-time scan passes over blocks.
-    std::u16string const padded = std::u16string(1000, u'k') + u"sk<b>" + std::u16string(3, u's');
-    EXPECT_EQ(filter->Find(padded, 0), 1000u);
+    // Long enough that the scan passes over whole blocks: the run is found at every place in and
+    // between them, up to the very end of the text, and a search from just past it finds nothing.
+    for (std::size_t at = 0; at <= 80; ++at) {
+        for (std::size_t after : {0, 3, 40}) {
+            std::u16string const padded = std::u16string(at, u'k') + u"sK<B>" + std::u16string(after, u's');
+            EXPECT_EQ(filter->Find(padded, 0), at) << at << " " << after;
+            EXPECT_EQ(filter->Find(padded, at + 1), std::u16string_view::npos) << at << " " << after;
+        }
+    }
 }
 
 // The filter only skips lines; the matches stay those of the engine over the whole text. The
