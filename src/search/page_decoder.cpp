@@ -82,7 +82,23 @@ Text PageDecoder(Text const& text, bool convert)
         // Straight from the escapes to 936, in one pass: the same bytes as Utf8ToGbk of the
         // decoded text, without the decoded text or its UTF-16 form in between.
         platform::codepage::Utf8ToGbkWriter writer(out);
-        PercentDecode(text.Bytes(), [&writer](std::string_view piece) { writer.Write(piece); });
+        // The pieces are gathered into a block before they are converted: a page's pieces are
+        // mostly short, and converting a block at a time costs the writer's set-up once a block.
+        constexpr std::size_t BlockSize = 32 * 1024;
+        std::string block;
+        block.reserve(BlockSize);
+        PercentDecode(text.Bytes(), [&](std::string_view piece) {
+            if (block.size() + piece.size() > BlockSize) {
+                writer.Write(block);
+                block.clear();
+            }
+            if (piece.size() >= BlockSize) {
+                writer.Write(piece);
+            } else {
+                block += piece;
+            }
+        });
+        writer.Write(block);
         writer.Finish();
     } else {
         PercentDecode(text.Bytes(), [&out](std::string_view piece) { out += piece; });

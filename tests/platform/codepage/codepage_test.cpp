@@ -104,6 +104,8 @@ TEST(Utf8ToGbkWriter, SameBytesAsTheTwoConversionsWhereverThePiecesEnd)
         "abc \xE4\xB8\xAD\xE6\x96\x87 x",
         "100\xDE" "b> \xE4\xB8x \xF0\x9F\x98\x80 \xED\xA0\x80 \xC0\xAF",
         "\xEE\x80\x80\xEF\xA3\xB5\xE2\x82\xAC",  // U+E000, U+F8F5, the euro sign
+        // Three-byte sequences at the edges of the ranges their leads allow, and cut short
+        "\xE0\xA0\x80\xE0\x9F\xBF\xED\x9F\xBF\xEC\xBF\xBF\xE1\x80\x80\xEF\xBF\xBD\xE4\xB8\xC0\xE4\xC0\x80",
         "tail cut \xF0\x9F\x98",
         "\xE4",
     };
