@@ -55,6 +55,34 @@ TEST(PageDecoderTest, ConversionToGbkAfterDecoding)
     }
 }
 
+// Pages long enough that the decoded pieces are gathered into several blocks before conversion:
+// the bytes are those of converting the whole decoded page at once, wherever pieces, blocks and
+// characters end.
+TEST(PageDecoderTest, LongPagesConvertAsTheirWholeDecodedText)
+{
+    auto repeated = [](std::string_view unit, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) {
+            out += unit;
+        }
+        return out;
+    };
+    std::string const pages[] = {
+        // A piece longer than a block, after a short one still gathered.
+        "%E4%B8%AD" + std::string(40000, 'a') + "%E6%96%87",
+        // Blocks of short pieces.
+        repeated("%E4%B8%AD--", 20000),
+        // An escape run cut inside a character, then raw UTF-8 longer than a block.
+        repeated("%E4%B8%AD", 1000) + repeated("\xE4\xB8\xAD", 20000) + "%E6%96%87",
+    };
+    for (std::string const& page : pages) {
+        std::string const expected = Bytes(Utf8ToGbk(PageDecoder(Text(page), false)));
+        std::string const converted = Bytes(PageDecoder(Text(page), true));
+        EXPECT_EQ(converted.size(), expected.size()) << page.substr(0, 20);
+        EXPECT_TRUE(converted == expected) << page.substr(0, 20);
+    }
+}
+
 TEST(Utf8ToGbkTest, ConvertsAndMarksWhatCannotBeConverted)
 {
     std::pair<std::string_view, std::string_view> const cases[] = {

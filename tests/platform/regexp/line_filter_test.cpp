@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace platform::regexp;
@@ -82,7 +85,11 @@ TEST(LineFilter, FindsTheRunInAnyCaseFormWhereCaseIsIgnored)
     // between them, up to the very end of the text, and a search from just past it finds nothing.
     for (std::size_t at = 0; at <= 80; ++at) {
         for (std::size_t after : {0, 3, 40}) {
-            std::u16string const padded = std::u16string(at, u'k') + u"sK<B>" + std::u16string(after, u's');
+            std::u16string const text = std::u16string(at, u'k') + u"sK<B>" + std::u16string(after, u's');
+            // In a buffer of exactly its length, so the sanitizer build sees any read past the end.
+            auto const exact = std::make_unique<char16_t[]>(text.size());
+            std::copy(text.begin(), text.end(), exact.get());
+            std::u16string_view const padded(exact.get(), text.size());
             EXPECT_EQ(filter->Find(padded, 0), at) << at << " " << after;
             EXPECT_EQ(filter->Find(padded, at + 1), std::u16string_view::npos) << at << " " << after;
         }
