@@ -6,8 +6,6 @@
 namespace platform::codepage {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 char16_t* AppendCodePoint(char16_t* to, char32_t codePoint)
 {
     if (codePoint < 0x10000) {
@@ -21,46 +19,6 @@ char16_t* AppendCodePoint(char16_t* to, char32_t codePoint)
 }
 
 } // namespace
-
-Utf8Step DecodeUtf8Step(std::string_view bytes) noexcept
-{
-    auto const lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) {
-        return {lead, 1, false};
-    }
-    // Length of the sequence and the allowed range of the second byte (Unicode table 3-7).
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return {};
-    }
-    char32_t codePoint = lead & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) {
-        if (k >= bytes.size()) {
-            // The bytes accepted so far form one maximal subpart, unless more are on their way.
-            return {ReplacementCharacter, k, true};
-        }
-        auto const byte = static_cast<unsigned char>(bytes[k]);
-        bool const inRange = k == 1 ? (byte >= low && byte <= high) : IsContinuation(byte);
-        if (!inRange) {
-            // The offending byte starts anew.
-            return {ReplacementCharacter, k, false};
-        }
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    return {codePoint, length, false};
-}
 
 std::u16string DecodeUtf8(std::string_view bytes)
 {

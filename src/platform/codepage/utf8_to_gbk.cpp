@@ -35,20 +35,6 @@ std::size_t Utf8ToGbkWriter::Convert(std::string_view bytes)
         if (i == bytes.size()) {
             break;
         }
-        // A whole three-byte sequence whose second byte may be any continuation byte, as most
-        // Chinese characters are, is decoded here; the other cases are the decoder's.
-        if (bytes.size() - i >= 3) {
-            auto const lead = static_cast<unsigned char>(bytes[i]);
-            auto const second = static_cast<unsigned char>(bytes[i + 1]);
-            auto const third = static_cast<unsigned char>(bytes[i + 2]);
-            if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && (second & 0xC0) == 0x80
-                && (third & 0xC0) == 0x80) {
-                auto const unit = static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F));
-                to = GbkTable::PutCode(table.Code(unit), to);
-                i += 3;
-                continue;
-            }
-        }
         Utf8Step const step = DecodeUtf8Step(bytes.substr(i));
         if (step.cutShort) {
             break;
