@@ -4,8 +4,6 @@
 #include "gbk_table.h"
 #include "utf16_units.h"
 
-#include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace platform::codepage {
@@ -46,31 +44,19 @@ void AppendGbk(std::string& out, std::u16string_view units)
     out.resize(start + 2 * units.size());
     char* to = out.data() + start;
     std::size_t const n = units.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // ASCII, four units at a time while it lasts.
-        while (i + 4 <= n) {
-            std::uint64_t four = 0;
-            std::memcpy(&four, units.data() + i, sizeof four);
-            if ((four & 0xFF80FF80FF80FF80ULL) != 0) {
-                break;
-            }
-            for (int k = 0; k < 4; ++k) {
-                *to++ = static_cast<char>(units[i + static_cast<std::size_t>(k)]);
-            }
-            i += 4;
-        }
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t const ascii = AsciiRunLength(units.substr(i));
+        to = NarrowAscii(units.data() + i, ascii, to);
+        i += ascii;
         if (i == n) {
             break;
         }
         char16_t const unit = units[i];
-        if (unit < 0x80) {
-            *to++ = static_cast<char>(unit);
-            continue;
-        }
-        if (IsHighSurrogate(unit) && i + 1 < n && IsLowSurrogate(units[i + 1])) {
-            ++i; // a surrogate pair is one character, which the table cannot have
-        }
+        // A surrogate pair is one character, which the table cannot have.
+        bool const pair = IsHighSurrogate(unit) && i + 1 < n && IsLowSurrogate(units[i + 1]);
         to = GbkTable::PutCode(table.Code(unit), to);
+        i += pair ? 2 : 1;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
