@@ -226,26 +226,19 @@ std::size_t LineFilter::FindWith(std::u16string_view text, std::size_t from) con
     FormLanes<FirstForms> const first(FormsOf(literal_[anchor_], ignoreCase_));
     FormLanes<SecondForms> const second(FormsOf(literal_[second_], ignoreCase_));
     char16_t const* const units = text.data();
-    auto noneOfEight = [&](std::size_t at) {
-        return !Any(first.In(units + at + anchor_) & second.In(units + at + second_));
-    };
+    // Which of the eight starting places from `at` have both characters at their place in the run.
+    auto eightFrom = [&](std::size_t at) { return first.In(units + at + anchor_) & second.In(units + at + second_); };
     // Eight starting places at a time: those where neither the rarest character nor the second
     // rarest stands at its place in the run are passed over without a look. Four such blocks are
     // tried together while the text lasts, since most of a page holds neither.
     std::size_t start = from;
     while (start + length <= text.size()) {
-        if (start + 32 + length <= text.size()) {
-            Lanes const any = (first.In(units + start + anchor_) & second.In(units + start + second_))
-                              | (first.In(units + start + 8 + anchor_) & second.In(units + start + 8 + second_))
-                              | (first.In(units + start + 16 + anchor_) & second.In(units + start + 16 + second_))
-                              | (first.In(units + start + 24 + anchor_) & second.In(units + start + 24 + second_));
-            if (!Any(any)) {
-                start += 32;
-                continue;
-            }
+        if (start + 32 + length <= text.size()
+            && !Any(eightFrom(start) | eightFrom(start + 8) | eightFrom(start + 16) | eightFrom(start + 24))) {
+            start += 32;
+            continue;
         }
-        if (start + 8 + length <= text.size()
-            && noneOfEight(start)) {
+        if (start + 8 + length <= text.size() && !Any(eightFrom(start))) {
             start += 8;
             continue;
         }
