@@ -1,9 +1,9 @@
 #include "app/no_window_report.h"
 
 #include "common/gbk_literal.h"
+#include "platform/files/write_all.h"
 #include "platform/ui/gbk_qstring.h"
 
-#include <cerrno>
 #include <clocale>
 #include <string>
 
@@ -67,18 +67,8 @@ void PrepareNoWindowReport()
 
 void ReportNoWindow()
 {
-    std::string const& text = PreparedText();
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t const result = write(STDERR_FILENO, text.data() + written, text.size() - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result <= 0) {
-            return;
-        }
-        written += static_cast<std::size_t>(result);
-    }
+    // Nothing is left to tell of a failed write: standard error is where it would go.
+    (void)platform::files::WriteAll(STDERR_FILENO, PreparedText());
 }
 
 NoWindowOnFatalError::NoWindowOnFatalError()

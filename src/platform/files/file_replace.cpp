@@ -1,6 +1,7 @@
 #include "file_replace.h"
 
-#include <cerrno>
+#include "write_all.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -73,21 +74,6 @@ mode_t CurrentUmask()
         }
     }
     return 022;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t const written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // The folder part of a path, as the kernel resolves a relative link's content against it.
