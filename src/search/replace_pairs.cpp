@@ -35,7 +35,7 @@ namespace {
     std::size_t i = from;
     while (bytes.size() - i >= needle.size()) {
         if (MatchesAt(bytes, i, needle, caseSensitive)) {
-            if (out.empty()) {
+            if (replaced == 0) {
                 out.reserve(bytes.size());
             }
             out.append(bytes.substr(copied, i - copied));

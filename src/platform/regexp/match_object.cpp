@@ -1,6 +1,5 @@
 #include "platform/regexp/match_object.h"
 
-
 namespace platform::regexp {
 
 MatchObject::MatchObject(std::shared_ptr<ExecuteResult const> result, std::size_t index)

@@ -16,8 +16,8 @@ namespace platform::regexp {
 // - A "[" inside a character class is a plain bracket, never a POSIX class name.
 // - The empty class "[]" becomes the group "(?:[])": PCRE2 makes a whole pattern fail once the
 //   bare class carries a quantifier ("x[]*y" would not match "xy").
-// Escapes and character classes are stepped over whole, so none of this touches their insides.
 // - "(*" (a PCRE2 verb, a "*" with nothing to repeat in the dialect) is refused.
+// Escapes and character classes are stepped over whole, so none of this touches their insides.
 // Anything else PCRE2 would reject is passed through for it to reject.
 [[nodiscard]] std::optional<std::u16string> TranslatePattern(std::u16string_view pattern, bool multiline);
 
