@@ -1,6 +1,7 @@
 #include "heap_meter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,25 +19,29 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 
 namespace {
 
-std::atomic<std::size_t> current{0};
-std::atomic<std::size_t> peak{0};
+// Counting is on only between Start and Stop, so the timed runs of a benchmark pay nothing for
+// it. The count is of bytes gained since Start: a block held from before and freed meanwhile
+// takes its size off, as it does from what the process holds.
+std::atomic<bool> counting{false};
+std::atomic<std::ptrdiff_t> current{0};
+std::atomic<std::ptrdiff_t> peak{0};
 
 void Gained(void* pointer) noexcept
 {
-    if (pointer == nullptr) {
+    if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) {
         return;
     }
-    std::size_t const now = current.fetch_add(malloc_usable_size(pointer), std::memory_order_relaxed)
-                            + malloc_usable_size(pointer);
-    std::size_t seen = peak.load(std::memory_order_relaxed);
+    auto const size = static_cast<std::ptrdiff_t>(malloc_usable_size(pointer));
+    std::ptrdiff_t const now = current.fetch_add(size, std::memory_order_relaxed) + size;
+    std::ptrdiff_t seen = peak.load(std::memory_order_relaxed);
     while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
     }
 }
 
 void Lost(void* pointer) noexcept
 {
-    if (pointer != nullptr) {
-        current.fetch_sub(malloc_usable_size(pointer), std::memory_order_relaxed);
+    if (pointer != nullptr && counting.load(std::memory_order_relaxed)) {
+        current.fetch_sub(static_cast<std::ptrdiff_t>(malloc_usable_size(pointer)), std::memory_order_relaxed);
     }
 }
 
@@ -44,9 +49,18 @@ void Lost(void* pointer) noexcept
 
 namespace heapmeter {
 
-std::size_t Current() noexcept { return current.load(std::memory_order_relaxed); }
-std::size_t Peak() noexcept { return peak.load(std::memory_order_relaxed); }
-void ResetPeak() noexcept { peak.store(Current(), std::memory_order_relaxed); }
+void Start() noexcept
+{
+    current.store(0, std::memory_order_relaxed);
+    peak.store(0, std::memory_order_relaxed);
+    counting.store(true, std::memory_order_relaxed);
+}
+
+std::size_t Stop() noexcept
+{
+    counting.store(false, std::memory_order_relaxed);
+    return static_cast<std::size_t>(peak.load(std::memory_order_relaxed));
+}
 
 } // namespace heapmeter
 
@@ -76,8 +90,8 @@ void* realloc(void* pointer, std::size_t size)
 {
     std::size_t const before = pointer != nullptr ? malloc_usable_size(pointer) : 0;
     void* const moved = __libc_realloc(pointer, size);
-    if (moved != nullptr || size == 0) {
-        current.fetch_sub(before, std::memory_order_relaxed);
+    if ((moved != nullptr || size == 0) && counting.load(std::memory_order_relaxed)) {
+        current.fetch_sub(static_cast<std::ptrdiff_t>(before), std::memory_order_relaxed);
         Gained(moved);
     }
     return moved;

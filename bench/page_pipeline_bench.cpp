@@ -118,10 +118,9 @@ void BM_ProcessResultPage(benchmark::State& state)
     {
         auto window = testsupport::CreateTestWindow();
         ByteBuffer body(page);
-        std::size_t const before = heapmeter::Current();
-        heapmeter::ResetPeak();
+        heapmeter::Start();
         ProcessResultPage(std::move(body));
-        figure.heapPeak = heapmeter::Peak() - before;
+        figure.heapPeak = heapmeter::Stop();
         figure.rows = 超级列表框1::RowCount();
         PeerAnswer const peer = RunPeer(page, results >= 10000 ? 3 : 7);
         figure.pythonSeconds = peer.seconds;
