@@ -38,7 +38,9 @@ constexpr std::uint32_t HeapLimitKib = 64 * 1024;
 
 [[nodiscard]] PCRE2_SPTR16 Units(std::u16string_view text)
 {
-    return reinterpret_cast<PCRE2_SPTR16>(text.data());
+    // An empty view may point nowhere; PCRE2 wants a subject pointer all the same.
+    static char16_t const nothing = 0;
+    return reinterpret_cast<PCRE2_SPTR16>(text.data() != nullptr ? text.data() : &nothing);
 }
 
 // PCRE2 10.42's JIT code and its interpreter disagree on some patterns with back-references
@@ -85,8 +87,8 @@ constexpr std::uint32_t HeapLimitKib = 64 * 1024;
 // which counts differently (https://www.pcre.org/current/doc/html/pcre2jit.html).
 class MatchBudget {
 public:
-    MatchBudget(pcre2_match_context_16* context, std::size_t subjectUnits)
-        : context_(context), remaining_(BaseBudget + BudgetPerUnit * std::uint64_t{subjectUnits})
+    MatchBudget(pcre2_match_context_16* context, std::size_t subjectUnits, bool jitted)
+        : context_(context), remaining_(BaseBudget + BudgetPerUnit * std::uint64_t{subjectUnits}), jitted_(jitted)
     {
     }
 
@@ -178,13 +180,17 @@ private:
     {
         (void)pcre2_set_match_limit_16(context_, static_cast<std::uint32_t>(limit));
         (void)pcre2_set_offset_limit_16(context_, last);
-        return pcre2_match_16(code, Units(subject), subject.size(), start, 0, data, context_);
+        // JIT code is called straight, past pcre2_match's checks of its arguments, which hold
+        // here: the start lies within the subject, and an ill-formed subject is allowed.
+        return jitted_ ? pcre2_jit_match_16(code, Units(subject), subject.size(), start, 0, data, context_)
+                       : pcre2_match_16(code, Units(subject), subject.size(), start, 0, data, context_);
     }
 
     void Refund(std::uint64_t positions) { remaining_ += positions * FirstAttemptLimit; }
 
     pcre2_match_context_16* context_;
     std::uint64_t remaining_;
+    bool jitted_;
 };
 
 // A match as the search left it in the ovector of `pairs` pairs.
@@ -280,7 +286,7 @@ std::vector<MatchRecord> CompiledRegex::FindAll(std::u16string_view subject, boo
     if (impl_->jitStack) {
         pcre2_jit_stack_assign_16(context.get(), nullptr, impl_->jitStack.get());
     }
-    MatchBudget budget(context.get(), subject.size());
+    MatchBudget budget(context.get(), subject.size(), Jitted());
     std::uint32_t const pairs = pcre2_get_ovector_count_16(data.get());
     PCRE2_SIZE const* const ovector = pcre2_get_ovector_pointer_16(data.get());
     std::optional<LineFilter> const& filter = impl_->lineFilter;
