@@ -107,6 +107,19 @@ struct PeerAnswer {
     return Median(runs);
 }
 
+// The seconds one page's processing takes, in a fresh window, the body already held.
+[[nodiscard]] double TimedRun(std::string const& page)
+{
+    auto window = testsupport::CreateTestWindow();
+    ByteBuffer body(page);
+    auto const start = Clock::now();
+    ProcessResultPage(std::move(body));
+    double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    window.reset();
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
 void BM_ProcessResultPage(benchmark::State& state)
 {
     int const results = static_cast<int>(state.range(0));
@@ -134,15 +147,9 @@ void BM_ProcessResultPage(benchmark::State& state)
 
     std::vector<double> runs;
     for (auto _ : state) {
-        auto window = testsupport::CreateTestWindow();
-        ByteBuffer body(page);
-        auto const start = Clock::now();
-        ProcessResultPage(std::move(body));
-        double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double const seconds = TimedRun(page);
         state.SetIterationTime(seconds);
         runs.push_back(seconds);
-        window.reset();
-        QCoreApplication::processEvents();
     }
     figure.seconds = Median(runs);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
@@ -152,6 +159,35 @@ void BM_ProcessResultPage(benchmark::State& state)
     state.counters["heap_x_page"] = static_cast<double>(figure.heapPeak) / static_cast<double>(figure.pageBytes);
 }
 BENCHMARK(BM_ProcessResultPage)->Arg(2000)->Arg(20000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+// The two sizes' medians above come from runs seconds apart, and a shared machine's speed can
+// drift by more than the ten per cent the ratio is held to in that time. Here the sizes take
+// turns: each round times the large page once between small pages, and the ratio is taken within
+// the round; the median of the rounds is printed. In turns the small pages run in memory the
+// allocator kept from the large page's run and take no page faults, while every large page takes
+// its own; in the medians above each size pays for its own fresh memory.
+void PrintLinearityInTurns()
+{
+    constexpr int Rounds = 21;
+    constexpr int SmallRunsARound = 6;
+    std::string const& smallPage = Page(2000);
+    std::string const& largePage = Page(20000);
+    std::vector<double> ratios;
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<double> small;
+        for (int i = 0; i < SmallRunsARound / 2; ++i) {
+            small.push_back(TimedRun(smallPage));
+        }
+        double const large = TimedRun(largePage);
+        for (int i = 0; i < SmallRunsARound / 2; ++i) {
+            small.push_back(TimedRun(smallPage));
+        }
+        ratios.push_back(large / Median(small));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("linear, the sizes in turns: %.2f times as long (median of %d rounds; quartiles %.2f to %.2f)\n",
+                Median(ratios), Rounds, ratios[Rounds / 4], ratios[3 * Rounds / 4]);
+}
 
 void PrintRatios()
 {
@@ -172,6 +208,7 @@ void PrintRatios()
         std::printf("linear: 20000 results take %.2f times as long as 2000 (the page is %.2f times larger)\n",
                     large->second.seconds / small->second.seconds,
                     static_cast<double>(large->second.pageBytes) / static_cast<double>(small->second.pageBytes));
+        PrintLinearityInTurns();
     }
 }
 
