@@ -286,6 +286,12 @@ TEST(RegExpComponent, GlobalLoopAfterAnEmptyMatchStartsOneUnitLater)
     // A lone surrogate is a unit nothing matches; it does not stop the search.
     EXPECT_EQ(Matches(u"b|.", u"\xD800" "b\xDC00"), (std::vector<Found>{{u"b", 1}}));
     EXPECT_EQ(Matches(u"x*", u"\U0001F600"), (std::vector<Found>{{u"", 0}, {u"", 1}, {u"", 2}}));
+    // The empty subject, and the empty value, which converts to it (and whose units lie nowhere).
+    EXPECT_EQ(Matches(u"a*", u""), (std::vector<Found>{{u"", 0}}));
+    std::array<ComValue, 1> const emptyValue{ComValue()};
+    auto const collection = NewRegExp(u"a*")->Invoke("Execute", emptyValue);
+    ASSERT_TRUE(collection);
+    EXPECT_EQ(Number(Get(ToObject(*collection), "Count")), 1);
 }
 
 TEST(RegExpComponent, RejectedPatternsFailEveryMethod)
