@@ -5,6 +5,7 @@
 #include "platform/com/com_apartment.h"
 #include "platform/regexp/create_object.h"
 #include "platform/regexp/dispatch.h"
+#include "platform/regexp/match_collection.h"
 #include "regex/position_search.h"
 
 #include <array>
@@ -142,6 +143,9 @@ namespace {
 struct RegexObject::Parts {
     ComRef regExp;
     ComRef matches;
+    // The same collection through its early-bound reads, which a page's thousands of group reads
+    // take instead of a match object and its values each.
+    regexp::MatchCollection const* collection = nullptr;
     Text subject;
     // Whether this object still owes the apartment one CoUninitialize.
     bool holdsApartment = false;
@@ -172,6 +176,7 @@ void RegexObject::Destroy()
 {
     parts_->regExp.reset();
     parts_->matches.reset();
+    parts_->collection = nullptr;
     parts_->subject = Text();
     if (parts_->holdsApartment) {
         parts_->holdsApartment = false;
@@ -184,6 +189,7 @@ std::unique_ptr<RegexObject> RegexObject::Copy() const
     std::unique_ptr<RegexObject> copy(new RegexObject(CopyTag{}));
     copy->parts_->regExp = parts_->regExp;
     copy->parts_->matches = parts_->matches;
+    copy->parts_->collection = parts_->collection;
     copy->parts_->subject = parts_->subject;
     return copy;
 }
@@ -195,6 +201,7 @@ bool RegexObject::Create(Text const& pattern, Text const& subject, std::optional
     Parts& p = *parts_;
     p.regExp.reset();
     p.matches.reset();
+    p.collection = nullptr;
 
     p.regExp = regexp::CreateObject("VBScript.RegExp");
     if (p.regExp) {
@@ -209,6 +216,7 @@ bool RegexObject::Create(Text const& pattern, Text const& subject, std::optional
         std::array<ComValue, 1> const args{ComValue(SharedUtf16(subject))};
         auto result = p.regExp->Invoke("Execute", args);
         p.matches = result ? regexp::ToObject(std::move(*result)) : nullptr;
+        p.collection = dynamic_cast<regexp::MatchCollection const*>(p.matches.get());
     }
     p.subject = subject;
     return p.matches != nullptr;
@@ -253,6 +261,14 @@ Text RegexObject::MatchText(std::int32_t index, std::int32_t* position) const
 
 Text RegexObject::SubmatchText(std::int32_t matchIndex, std::int32_t submatchIndex, std::int32_t* position) const
 {
+    if (position == nullptr && parts_->collection != nullptr) {
+        if (matchIndex < 1 || submatchIndex < 1) {
+            return Text();
+        }
+        auto const units = parts_->collection->GroupText(static_cast<std::size_t>(matchIndex) - 1,
+                                                         static_cast<std::size_t>(submatchIndex) - 1);
+        return units ? FromUtf16(*units) : Text();
+    }
     auto item = Item(parts_->matches, matchIndex);
     ComRef const match = item ? regexp::ToObject(std::move(*item)) : nullptr;
     Text group = AsText(Item(GetObject(match, "SubMatches"), submatchIndex));

@@ -4,8 +4,9 @@
 //
 // Every match and every group of it is read with its position, then Replace, PatternText and a
 // Copy. Checked on every input: a position found points at the text it was found for; ordinals
-// outside the matches give empty texts; the copy reads the same as the original, also after the
-// original is destroyed; the thread's apartment count is back where it started.
+// outside the matches give empty texts; a group read without its position reads the same; the
+// copy reads the same as the original, also after the original is destroyed; the thread's
+// apartment count is back where it started.
 #include "fuzz_input.h"
 #include "require.h"
 
@@ -72,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 if (group == 0 || group > groups || match == 0 || match > matches) {
                     Require(part.Empty());
                 }
+                // A read without a position takes the collection's early-bound path.
+                Require(regex.SubmatchText(match, group) == part);
                 RequirePointsAt(position, subject, part, foldCase);
             }
         }
@@ -82,10 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         std::unique_ptr<RegexObject> const copy = regex.Copy();
         Text const first = regex.MatchText(1);
         Text const last = regex.MatchText(matches);
+        Text const firstGroup = regex.SubmatchText(1, 1);
         regex.Destroy();
-        Require(regex.MatchCount() == 0);
+        Require(regex.MatchCount() == 0 && regex.SubmatchText(1, 1).Empty());
         Require(copy->MatchCount() == matches);
         Require(copy->MatchText(1) == first && copy->MatchText(matches) == last);
+        Require(copy->SubmatchText(1, 1) == firstGroup);
         Require(copy->Replace(replacement) == replaced);
     }
     Require(platform::com::InitializationCount() == apartments);

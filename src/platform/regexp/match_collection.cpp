@@ -2,6 +2,8 @@
 
 #include "platform/regexp/match_object.h"
 
+#include <algorithm>
+
 namespace platform::regexp {
 
 MatchCollection::MatchCollection(std::shared_ptr<ExecuteResult const> result) : result_(std::move(result)) {}
@@ -17,6 +19,21 @@ std::optional<ComValue> MatchCollection::GetProperty(std::string_view name, std:
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::u16string_view> MatchCollection::GroupText(std::size_t match, std::size_t group) const
+{
+    if (match >= result_->matches.size()) {
+        return std::nullopt;
+    }
+    auto const& groups = result_->matches[match].groups;
+    if (group >= groups.size() || !groups[group]) {
+        return std::nullopt;
+    }
+    MatchSpan const span = *groups[group];
+    std::u16string_view const subject = result_->subject.View();
+    std::size_t const start = std::min(span.start, subject.size());
+    return subject.substr(start, span.end - span.start);
 }
 
 } // namespace platform::regexp
