@@ -3,9 +3,9 @@
 #include "platform/codepage/utf16_units.h"
 #include "platform/regexp/dialect_syntax.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+#include <variant>
 #include <vector>
 
 namespace platform::regexp {
@@ -39,10 +39,17 @@ namespace {
 }
 
 // How rare a character is likely to be in a page; the two rarest of the run are looked for first.
+// Letters rare in English text and never a hexadecimal digit (a link's hash is full of those) are
+// rarer than the rest.
 [[nodiscard]] int Rarity(char16_t c) noexcept
 {
     if (IsAsciiLetter(c)) {
-        return 2;
+        switch (c | 0x20) {
+        case u'g': case u'j': case u'k': case u'p': case u'q': case u'v': case u'w': case u'x': case u'y': case u'z':
+            return 3;
+        default:
+            return 2;
+        }
     }
     switch (c) {
     case u' ': case u'<': case u'>': case u'"': case u'/': case u'\r': case u'\t':
@@ -128,42 +135,72 @@ namespace {
 using Units = std::uint16_t __attribute__((vector_size(16)));
 using Lanes = std::int16_t __attribute__((vector_size(16)));
 
-// The forms a character of the run takes in a text: itself, and where case is ignored and it is
-// a letter, its other case and the one other character that folds to it (or itself again).
-[[nodiscard]] std::array<char16_t, 3> FormsOf(char16_t unit, bool ignoreCase) noexcept
+[[nodiscard]] Units Broadcast(char16_t unit) noexcept
 {
-    if (!ignoreCase || !IsAsciiLetter(unit)) {
-        return {unit, unit, unit};
-    }
-    return {unit, static_cast<char16_t>(unit - u'a' + u'A'),
-            unit == u'k' ? char16_t{0x212A} : unit == u's' ? char16_t{0x017F} : unit};
+    return Units{} + static_cast<std::uint16_t>(unit);
 }
 
-// Tells, for eight code units at once, which are one of `Count` forms of a character.
-template <std::size_t Count>
-class FormLanes {
-public:
-    explicit FormLanes(std::array<char16_t, 3> const& forms) noexcept
-    {
-        for (std::size_t k = 0; k < Count; ++k) {
-            lanes_[k] = Units{} + static_cast<std::uint16_t>(forms[k]);
-        }
-    }
+[[nodiscard]] Units Load(char16_t const* at) noexcept
+{
+    Units block;
+    std::memcpy(&block, at, sizeof block);
+    return block;
+}
 
+// Each tells, for eight code units at once, which are a form of one character of the run.
+
+// The character itself: anything where case is heeded, and what has no other case.
+class ExactLanes {
+public:
+    explicit ExactLanes(char16_t unit) noexcept : unit_(Broadcast(unit)) {}
+    [[nodiscard]] Lanes In(char16_t const* at) const noexcept { return Load(at) == unit_; }
+
+private:
+    Units unit_;
+};
+
+// A lower-case ASCII letter where case is ignored, in either case: setting bit 5 turns its
+// capital into it and leaves every other unit apart from it.
+class CaselessLanes {
+public:
+    explicit CaselessLanes(char16_t lower) noexcept : lower_(Broadcast(lower)) {}
+    [[nodiscard]] Lanes In(char16_t const* at) const noexcept { return (Load(at) | 0x20) == lower_; }
+
+private:
+    Units lower_;
+};
+
+// The letters k and s where case is ignored, which also match the Kelvin sign and the long s.
+class CaselessOrSignLanes {
+public:
+    CaselessOrSignLanes(char16_t lower, char16_t sign) noexcept : lower_(Broadcast(lower)), sign_(Broadcast(sign)) {}
     [[nodiscard]] Lanes In(char16_t const* at) const noexcept
     {
-        Units block;
-        std::memcpy(&block, at, sizeof block);
-        Lanes equal = block == lanes_[0];
-        for (std::size_t k = 1; k < Count; ++k) {
-            equal |= block == lanes_[k];
-        }
-        return equal;
+        Units const block = Load(at);
+        return ((block | 0x20) == lower_) | (block == sign_);
     }
 
 private:
-    std::array<Units, Count> lanes_{};
+    Units lower_;
+    Units sign_;
 };
+
+using AnyLanes = std::variant<ExactLanes, CaselessLanes, CaselessOrSignLanes>;
+
+// The lanes for a character of the run (case-folded where case is ignored).
+[[nodiscard]] AnyLanes LanesFor(char16_t unit, bool ignoreCase) noexcept
+{
+    if (!ignoreCase || !IsAsciiLetter(unit)) {
+        return ExactLanes(unit);
+    }
+    if (unit == u'k') {
+        return CaselessOrSignLanes(unit, 0x212A);
+    }
+    if (unit == u's') {
+        return CaselessOrSignLanes(unit, 0x017F);
+    }
+    return CaselessLanes(unit);
+}
 
 [[nodiscard]] bool Any(Lanes lanes) noexcept
 {
@@ -176,17 +213,21 @@ private:
 
 LineFilter::LineFilter(std::u16string literal, bool ignoreCase) : literal_(std::move(literal)), ignoreCase_(ignoreCase)
 {
-    // The two rarest characters of the run, the second as far from the first as ties allow.
+    // The two rarest characters of the run, the second as far from the first as ties allow. Of
+    // two as rare, one looked for in a single form is cheaper than a letter looked for in three.
+    auto worth = [this](std::size_t k) {
+        return 2 * Rarity(literal_[k]) + (ignoreCase_ && IsAsciiLetter(literal_[k]) ? 0 : 1);
+    };
     for (std::size_t i = 1; i < literal_.size(); ++i) {
-        if (Rarity(literal_[i]) > Rarity(literal_[anchor_])) {
+        if (worth(i) > worth(anchor_)) {
             anchor_ = i;
         }
     }
     second_ = anchor_;
     for (std::size_t i = 0; i < literal_.size(); ++i) {
         auto distance = [this](std::size_t k) { return k > anchor_ ? k - anchor_ : anchor_ - k; };
-        if (i != anchor_ && (second_ == anchor_ || Rarity(literal_[i]) > Rarity(literal_[second_])
-                             || (Rarity(literal_[i]) == Rarity(literal_[second_]) && distance(i) > distance(second_)))) {
+        if (i != anchor_ && (second_ == anchor_ || worth(i) > worth(second_)
+                             || (worth(i) == worth(second_) && distance(i) > distance(second_)))) {
             second_ = i;
         }
     }
@@ -210,8 +251,9 @@ std::optional<LineFilter> LineFilter::For(std::u16string_view pattern, bool igno
     return LineFilter(*longest, ignoreCase);
 }
 
-template <std::size_t FirstForms, std::size_t SecondForms>
-std::size_t LineFilter::FindWith(std::u16string_view text, std::size_t from) const noexcept
+template <typename FirstLanes, typename SecondLanes>
+std::size_t LineFilter::FindWith(std::u16string_view text, std::size_t from, FirstLanes const& first,
+                                 SecondLanes const& second) const noexcept
 {
     std::size_t const length = literal_.size();
     auto agreesAt = [&](std::size_t start) {
@@ -223,8 +265,6 @@ std::size_t LineFilter::FindWith(std::u16string_view text, std::size_t from) con
         }
         return true;
     };
-    FormLanes<FirstForms> const first(FormsOf(literal_[anchor_], ignoreCase_));
-    FormLanes<SecondForms> const second(FormsOf(literal_[second_], ignoreCase_));
     char16_t const* const units = text.data();
     // Which of the eight starting places from `at` have both characters at their place in the run.
     auto eightFrom = [&](std::size_t at) { return first.In(units + at + anchor_) & second.In(units + at + second_); };
@@ -255,12 +295,8 @@ std::size_t LineFilter::FindWith(std::u16string_view text, std::size_t from) con
 std::size_t LineFilter::Find(std::u16string_view text, std::size_t from) const noexcept
 {
     // A letter where case is ignored is looked for in all its forms, anything else as it is.
-    bool const firstFolds = ignoreCase_ && IsAsciiLetter(literal_[anchor_]);
-    bool const secondFolds = ignoreCase_ && IsAsciiLetter(literal_[second_]);
-    if (firstFolds) {
-        return secondFolds ? FindWith<3, 3>(text, from) : FindWith<3, 1>(text, from);
-    }
-    return secondFolds ? FindWith<1, 3>(text, from) : FindWith<1, 1>(text, from);
+    return std::visit([&](auto const& first, auto const& second) { return FindWith(text, from, first, second); },
+                      LanesFor(literal_[anchor_], ignoreCase_), LanesFor(literal_[second_], ignoreCase_));
 }
 
 } // namespace platform::regexp

@@ -28,8 +28,9 @@ public:
 
 private:
     LineFilter(std::u16string literal, bool ignoreCase);
-    template <std::size_t FirstForms, std::size_t SecondForms>
-    [[nodiscard]] std::size_t FindWith(std::u16string_view text, std::size_t from) const noexcept;
+    template <typename FirstLanes, typename SecondLanes>
+    [[nodiscard]] std::size_t FindWith(std::u16string_view text, std::size_t from, FirstLanes const& first,
+                                       SecondLanes const& second) const noexcept;
 
     // The run, case-folded when case is ignored.
     std::u16string literal_;

@@ -81,6 +81,17 @@ TEST(LineFilter, FindsTheRunInAnyCaseFormWhereCaseIsIgnored)
     EXPECT_EQ(filter->Find(text, 4), 9u);
     EXPECT_EQ(filter->Find(text, 10), 15u);
     EXPECT_EQ(filter->Find(text, 16), std::u16string_view::npos);
+    // The long s too, wherever the s stands among the characters looked for first.
+    for (std::u16string const pattern : {u"s=", u"s<", u"<xs"}) {
+        auto const withS = LineFilter::For(pattern, true);
+        ASSERT_TRUE(withS);
+        std::u16string const upper = std::u16string(pattern).replace(pattern.find(u's'), 1, u"S");
+        std::u16string const longS = std::u16string(pattern).replace(pattern.find(u's'), 1, u"\u017F");
+        std::u16string const text = u"ab" + upper + u"--" + longS + u"-" + std::u16string(40, u'-');
+        EXPECT_EQ(withS->Find(text, 0), 2u) << std::string(pattern.begin(), pattern.end());
+        EXPECT_EQ(withS->Find(text, 3), 4 + pattern.size()) << std::string(pattern.begin(), pattern.end());
+        EXPECT_EQ(withS->Find(text, 5 + pattern.size()), std::u16string_view::npos);
+    }
     // Long enough that the scan passes over whole blocks: the run is found at every place in and
     // between them, up to the very end of the text, and a search from just past it finds nothing.
     for (std::size_t at = 0; at <= 80; ++at) {
