@@ -85,8 +85,13 @@ TEST(LineFilter, FindsTheRunInAnyCaseFormWhereCaseIsIgnored)
     for (std::u16string const pattern : {u"s=", u"s<", u"<xs"}) {
         auto const withS = LineFilter::For(pattern, true);
         ASSERT_TRUE(withS);
-        std::u16string const upper = std::u16string(pattern).replace(pattern.find(u's'), 1, u"S");
-        std::u16string const longS = std::u16string(pattern).replace(pattern.find(u's'), 1, u"\u017F");
+        auto withForm = [&pattern](char16_t form) {
+            std::u16string text = pattern;
+            text[pattern.find(u's')] = form;
+            return text;
+        };
+        std::u16string const upper = withForm(u'S');
+        std::u16string const longS = withForm(u'\u017F');
         std::u16string const text = u"ab" + upper + u"--" + longS + u"-" + std::u16string(40, u'-');
         EXPECT_EQ(withS->Find(text, 0), 2u) << std::string(pattern.begin(), pattern.end());
         EXPECT_EQ(withS->Find(text, 3), 4 + pattern.size()) << std::string(pattern.begin(), pattern.end());
