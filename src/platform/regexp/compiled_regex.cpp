@@ -330,13 +330,11 @@ std::vector<MatchRecord> CompiledRegex::FindAll(std::u16string_view subject, boo
         if (at == std::u16string_view::npos) {
             break;
         }
-        std::size_t const breakBefore = subject.substr(start, at - start).rfind(u'\n');
-        std::size_t const lineStart = breakBefore == std::u16string_view::npos ? start : start + breakBefore + 1;
-        std::size_t const lineEnd = std::min(subject.find(u'\n', at), subject.size());
-        if (!searchWindow(lineStart, lineEnd)) {
+        LineSpan const line = LineAround(subject, start, at);
+        if (!searchWindow(line.start, line.end)) {
             break;
         }
-        start = lineEnd + 1;
+        start = line.end + 1;
     }
     return matches;
 }

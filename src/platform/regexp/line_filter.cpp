@@ -299,4 +299,27 @@ std::size_t LineFilter::Find(std::u16string_view text, std::size_t from) const n
                       LanesFor(literal_[anchor_], ignoreCase_), LanesFor(literal_[second_], ignoreCase_));
 }
 
+LineSpan LineAround(std::u16string_view text, std::size_t floor, std::size_t at) noexcept
+{
+    // Eight units at a time while a whole block lies within reach: a page's lines run to
+    // hundreds of units, and most blocks hold no line feed.
+    ExactLanes const lineFeed(u'\n');
+    char16_t const* const units = text.data();
+    std::size_t start = at;
+    while (start >= floor + 8 && !Any(lineFeed.In(units + start - 8))) {
+        start -= 8;
+    }
+    while (start > floor && units[start - 1] != u'\n') {
+        --start;
+    }
+    std::size_t end = at;
+    while (end + 8 <= text.size() && !Any(lineFeed.In(units + end))) {
+        end += 8;
+    }
+    while (end < text.size() && units[end] != u'\n') {
+        ++end;
+    }
+    return {start, end};
+}
+
 } // namespace platform::regexp

@@ -137,3 +137,35 @@ TEST(LineFilter, MatchesAreThoseOfTheWholeText)
         EXPECT_EQ(filtered, Spans(pattern + u"(?=)", subject, ignoreCase)) << std::string(pattern.begin(), pattern.end());
     }
 }
+
+// The line around a place, against a plain walk, over texts with line feeds before, at and after
+// the place at every distance the eight-unit steps meet, each text in a buffer of its exact length.
+TEST(LineFilter, LineAroundAPlaceEndsAtTheLineFeedsOrTheFloor)
+{
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t feed = 0; feed <= length; ++feed) {
+            std::u16string text(length, u'x');
+            if (feed < length) {
+                text[feed] = u'\n';
+            }
+            if (length > 30) {
+                text[3] = u'\n';
+            }
+            auto const exact = std::make_unique<char16_t[]>(text.size());
+            std::copy(text.begin(), text.end(), exact.get());
+            std::u16string_view const view(exact.get(), text.size());
+            for (std::size_t floor = 0; floor < length; floor += 5) {
+                for (std::size_t at = floor; at < length; ++at) {
+                    std::size_t start = at;
+                    while (start > floor && text[start - 1] != u'\n') {
+                        --start;
+                    }
+                    std::size_t const end = std::min(text.find(u'\n', at), text.size());
+                    LineSpan const line = LineAround(view, floor, at);
+                    EXPECT_EQ(line.start, start) << length << " " << feed << " " << floor << " " << at;
+                    EXPECT_EQ(line.end, end) << length << " " << feed << " " << floor << " " << at;
+                }
+            }
+        }
+    }
+}
