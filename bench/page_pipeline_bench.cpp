@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "common/byte_buffer.h"
 #include "heap_meter.h"
+#include "platform/memory/hand_back.h"
 #include "result_pages.h"
 #include "search/search_command.h"
 #include "support/gui_window.h"
@@ -107,7 +108,8 @@ struct PeerAnswer {
     return Median(runs);
 }
 
-// The seconds one page's processing takes, in a fresh window, the body already held.
+// The seconds one page's processing takes, in a fresh window, the body already held. Each run
+// starts as a search's first page does, after the last search handed its free memory back.
 [[nodiscard]] double TimedRun(std::string const& page)
 {
     auto window = testsupport::CreateTestWindow();
@@ -117,6 +119,7 @@ struct PeerAnswer {
     double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
     window.reset();
     QCoreApplication::processEvents();
+    platform::memory::HandBackFreeMemory();
     return seconds;
 }
 
@@ -163,9 +166,7 @@ BENCHMARK(BM_ProcessResultPage)->Arg(2000)->Arg(20000)->UseManualTime()->MinTime
 // The two sizes' medians above come from runs seconds apart, and a shared machine's speed can
 // drift by more than the ten per cent the ratio is held to in that time. Here the sizes take
 // turns: each round times the large page once between small pages, and the ratio is taken within
-// the round; the median of the rounds is printed. In turns the small pages run in memory the
-// allocator kept from the large page's run and take no page faults, while every large page takes
-// its own; in the medians above each size pays for its own fresh memory.
+// the round; the median of the rounds is printed.
 void PrintLinearityInTurns()
 {
     constexpr int Rounds = 21;

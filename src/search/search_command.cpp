@@ -6,6 +6,7 @@
 #include "common/hosts.h"
 #include "common/show_message.h"
 #include "common/text.h"
+#include "platform/memory/hand_back.h"
 #include "regex/regex_object.h"
 #include "search/field_patterns.h"
 #include "search/http_fetch.h"
@@ -84,6 +85,9 @@ void SearchCommand()
         超级列表框1::SetCellText(i - 1, 0, Text::Number(i));
     }
     状态条1::SetPaneText(0, Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
+    // The pages' texts, matches and conversions are gone; what the allocator kept of them goes
+    // back while the program waits for the user.
+    platform::memory::HandBackFreeMemory();
 }
 
 void ResultPageProcessor()
