@@ -4,6 +4,7 @@
 #include "gbk_table.h"
 #include "utf16_units.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace platform::codepage {
@@ -11,28 +12,37 @@ namespace platform::codepage {
 std::u16string DecodeGbk(std::string_view bytes)
 {
     GbkTable const& table = GbkTable::Get();
-    // Never more units than bytes; written in place and cut to size at the end.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t* to = out.data();
+    // Never more units than bytes. The units are gathered in a block on the stack and appended
+    // a block at a time, so the text's memory is written once, not first cleared and then
+    // written (a page's UTF-16 form runs to megabytes).
+    std::u16string out;
+    out.reserve(bytes.size());
+    constexpr std::size_t BlockUnits = 2048;
+    char16_t block[BlockUnits];
     std::size_t const n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        std::size_t const ascii = AsciiRunLength(bytes.substr(i));
-        to = WidenAscii(bytes.data() + i, ascii, to);
-        i += ascii;
-        if (i == n) {
-            break;
+        // A block takes as many bytes as it has room for units.
+        std::size_t const end = std::min(n, i + BlockUnits);
+        char16_t* to = block;
+        while (i < end) {
+            std::size_t const ascii = AsciiRunLength(bytes.substr(i, end - i));
+            to = WidenAscii(bytes.data() + i, ascii, to);
+            i += ascii;
+            if (i == end) {
+                break;
+            }
+            auto const lead = static_cast<unsigned char>(bytes[i]);
+            if (GbkTable::IsLead(lead) && i + 1 < n && GbkTable::IsTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+                *to++ = table.Pair(lead, static_cast<unsigned char>(bytes[i + 1]));
+                i += 2;
+            } else {
+                *to++ = table.Single(lead);
+                ++i;
+            }
         }
-        auto const lead = static_cast<unsigned char>(bytes[i]);
-        if (GbkTable::IsLead(lead) && i + 1 < n && GbkTable::IsTrail(static_cast<unsigned char>(bytes[i + 1]))) {
-            *to++ = table.Pair(lead, static_cast<unsigned char>(bytes[i + 1]));
-            i += 2;
-        } else {
-            *to++ = table.Single(lead);
-            ++i;
-        }
+        out.append(block, static_cast<std::size_t>(to - block));
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

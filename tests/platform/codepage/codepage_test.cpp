@@ -89,6 +89,18 @@ TEST(GbkDecoding, ALeadByteWithoutItsTrailByteIsOneQuestionMark)
     EXPECT_EQ(MultiByteToUtf16("\x81 x\x81\x7F", Gbk), u"? x?\x7F"); // before a byte no trail can be
 }
 
+// Long texts are decoded a block at a time: a character is decoded alike wherever it falls,
+// a pair across a block's end included.
+TEST(GbkDecoding, LongTextsAlikeWhereverACharacterFalls)
+{
+    for (std::size_t before = 2030; before <= 2060; ++before) {
+        std::string const gbk = std::string(before, 'a') + "\xD6\xD0" "b\x81\x7F" + std::string(3000, 'c') + "\xD6";
+        std::u16string const expected =
+            std::u16string(before, u'a') + u"\u4E2Db?\x7F" + std::u16string(3000, u'c') + u"?";
+        EXPECT_EQ(MultiByteToUtf16(gbk, Gbk), expected) << before;
+    }
+}
+
 TEST(Codepages, UnknownCodePagesGiveNothingAndUtf8EncodesBack)
 {
     EXPECT_EQ(MultiByteToUtf16("abc", 1252), u"");
