@@ -4,6 +4,8 @@
 #include "platform/codepage/utf8_to_gbk.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -13,14 +15,21 @@ namespace {
 // The value of one digit of a percent escape: a hexadecimal digit in either case gives 0..15, a
 // position past the end of the page gives 0, any other byte gives -2. An escape with a bad digit
 // therefore still yields a byte, which the result pages rely on as little as on anything else.
+constexpr std::array<std::int8_t, 256> DigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int byte = 0; byte < 256; ++byte) {
+        values[static_cast<std::size_t>(byte)] = static_cast<std::int8_t>(
+            byte >= '0' && byte <= '9'   ? byte - '0'
+            : byte >= 'A' && byte <= 'F' ? byte - 'A' + 10
+            : byte >= 'a' && byte <= 'f' ? byte - 'a' + 10
+                                         : -2);
+    }
+    return values;
+}();
+
 int DigitValue(std::string_view bytes, std::size_t index)
 {
-    if (index >= bytes.size()) return 0;
-    unsigned char const byte = static_cast<unsigned char>(bytes[index]);
-    if (byte >= '0' && byte <= '9') return byte - '0';
-    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
-    return -2;
+    return index < bytes.size() ? DigitValues[static_cast<unsigned char>(bytes[index])] : 0;
 }
 
 // Percent-decodes `bytes` and hands the result to `sink` in pieces: runs without a "%" go as
