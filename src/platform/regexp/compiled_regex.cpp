@@ -193,22 +193,19 @@ private:
     bool jitted_;
 };
 
-// A match as the search left it in the ovector of `pairs` pairs.
-[[nodiscard]] MatchRecord RecordOf(PCRE2_SIZE const* ovector, std::uint32_t pairs)
+// The groups of a match as the search left them in the ovector of `pairs` pairs, into `groups`.
+void ReadGroups(PCRE2_SIZE const* ovector, std::uint32_t pairs, std::vector<std::optional<MatchSpan>>& groups)
 {
-    MatchRecord record;
-    record.whole = {ovector[0], ovector[1]};
-    record.groups.reserve(pairs - 1);
+    groups.clear();
     for (std::uint32_t group = 1; group < pairs; ++group) {
         PCRE2_SIZE const from = ovector[2 * group];
         PCRE2_SIZE const to = ovector[2 * group + 1];
         if (from == PCRE2_UNSET || to < from) {
-            record.groups.emplace_back(std::nullopt);
+            groups.emplace_back(std::nullopt);
         } else {
-            record.groups.emplace_back(MatchSpan{from, to});
+            groups.emplace_back(MatchSpan{from, to});
         }
     }
-    return record;
 }
 
 } // namespace
@@ -275,11 +272,22 @@ bool CompiledRegex::Jitted() const
 
 std::vector<MatchRecord> CompiledRegex::FindAll(std::u16string_view subject, bool global) const
 {
-    std::vector<MatchRecord> matches;
+    MatchList const list = Matches(subject, global);
+    std::vector<MatchRecord> records;
+    records.reserve(list.Count());
+    for (std::size_t match = 0; match < list.Count(); ++match) {
+        auto const groups = list.Groups(match);
+        records.push_back({list.Whole(match), {groups.begin(), groups.end()}});
+    }
+    return records;
+}
+
+MatchList CompiledRegex::Matches(std::u16string_view subject, bool global) const
+{
     MatchDataPtr const data(pcre2_match_data_create_from_pattern_16(impl_->code.get(), nullptr));
     MatchContextPtr const context(pcre2_match_context_create_16(nullptr));
     if (!data || !context) {
-        return matches;
+        return MatchList();
     }
     (void)pcre2_set_depth_limit_16(context.get(), DepthLimit);
     (void)pcre2_set_heap_limit_16(context.get(), HeapLimitKib);
@@ -290,6 +298,9 @@ std::vector<MatchRecord> CompiledRegex::FindAll(std::u16string_view subject, boo
     std::uint32_t const pairs = pcre2_get_ovector_count_16(data.get());
     PCRE2_SIZE const* const ovector = pcre2_get_ovector_pointer_16(data.get());
     std::optional<LineFilter> const& filter = impl_->lineFilter;
+    MatchList matches(pairs - 1);
+    std::vector<std::optional<MatchSpan>> groups;
+    groups.reserve(pairs - 1);
 
     // The matches in [start, end), searched with the subject cut at `end`; whether the
     // collection goes on after them.
@@ -304,13 +315,14 @@ std::vector<MatchRecord> CompiledRegex::FindAll(std::u16string_view subject, boo
             if (rc <= 0) {
                 return false;
             }
-            matches.push_back(RecordOf(ovector, pairs));
+            MatchSpan const whole{ovector[0], ovector[1]};
+            ReadGroups(ovector, pairs, groups);
+            matches.Add(whole, groups);
             if (!global) {
                 return false;
             }
             // Behind a non-empty match the next search starts at its end; after an empty one a
             // code unit later, without first trying a non-empty match at the same place.
-            MatchSpan const whole = matches.back().whole;
             start = whole.end > whole.start ? whole.end : whole.start + 1;
             if (filter && filter->Find(visible, start) == std::u16string_view::npos) {
                 return true;

@@ -28,6 +28,8 @@ public:
     // one call share one match budget. A search that runs into a limit of the engine (that budget,
     // the depth or heap limit, the JIT stack, memory) ends the list there: the matches found
     // before it stand.
+    [[nodiscard]] MatchList Matches(std::u16string_view subject, bool global) const;
+    // The same matches, each a record of its own.
     [[nodiscard]] std::vector<MatchRecord> FindAll(std::u16string_view subject, bool global) const;
     // Whether the pattern runs as JIT code; without it the interpreter finds the same, slower.
     // A pattern with a back-reference always runs in the interpreter.

@@ -11,10 +11,10 @@ MatchCollection::MatchCollection(std::shared_ptr<ExecuteResult const> result) : 
 std::optional<ComValue> MatchCollection::GetProperty(std::string_view name, std::span<ComValue const> args) const
 {
     if (MemberNameIs(name, "Count") && args.empty()) {
-        return ComValue(static_cast<double>(result_->matches.size()));
+        return ComValue(static_cast<double>(result_->matches.Count()));
     }
     if (MemberNameIs(name, "Item") && args.size() == 1) {
-        if (auto const index = ToIndex(args[0], result_->matches.size())) {
+        if (auto const index = ToIndex(args[0], result_->matches.Count())) {
             return ComValue(ComRef(std::make_shared<MatchObject>(result_, *index)));
         }
     }
@@ -23,10 +23,10 @@ std::optional<ComValue> MatchCollection::GetProperty(std::string_view name, std:
 
 std::optional<std::u16string_view> MatchCollection::GroupText(std::size_t match, std::size_t group) const
 {
-    if (match >= result_->matches.size()) {
+    if (match >= result_->matches.Count()) {
         return std::nullopt;
     }
-    auto const& groups = result_->matches[match].groups;
+    auto const groups = result_->matches.Groups(match);
     if (group >= groups.size() || !groups[group]) {
         return std::nullopt;
     }

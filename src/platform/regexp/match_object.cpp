@@ -12,7 +12,7 @@ std::optional<ComValue> MatchObject::GetProperty(std::string_view name, std::spa
     if (!args.empty()) {
         return std::nullopt;
     }
-    MatchSpan const whole = result_->matches[index_].whole;
+    MatchSpan const whole = result_->matches.Whole(index_);
     if (MemberNameIs(name, "Value")) {
         return ComValue(result_->subject.Sub(whole.start, whole.end - whole.start));
     }

@@ -99,7 +99,7 @@ std::optional<ComValue> RegExpComponent::Invoke(std::string_view name, std::span
             return std::nullopt;
         }
         auto result = std::make_shared<ExecuteResult>();
-        result->matches = regex->FindAll(subject->View(), impl_->global);
+        result->matches = regex->Matches(subject->View(), impl_->global);
         result->subject = std::move(*subject);
         return ComValue(ComRef(std::make_shared<MatchCollection>(std::move(result))));
     }

@@ -9,7 +9,7 @@ SubMatches::SubMatches(ExecuteResult const& result, std::size_t matchIndex)
 
 std::optional<ComValue> SubMatches::GetProperty(std::string_view name, std::span<ComValue const> args) const
 {
-    auto const& groups = result_.matches[matchIndex_].groups;
+    auto const groups = result_.matches.Groups(matchIndex_);
     if (MemberNameIs(name, "Count") && args.empty()) {
         return ComValue(static_cast<double>(groups.size()));
     }
