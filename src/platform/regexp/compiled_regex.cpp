@@ -180,8 +180,10 @@ private:
     {
         (void)pcre2_set_match_limit_16(context_, static_cast<std::uint32_t>(limit));
         (void)pcre2_set_offset_limit_16(context_, last);
-        // JIT code is called straight, past pcre2_match's checks of its arguments, which hold
-        // here: the start lies within the subject, and an ill-formed subject is allowed.
+        // JIT code is called straight, past what pcre2_match does first, none of which changes a
+        // result here: its checks of the arguments hold (the start lies within the subject, an
+        // ill-formed subject is allowed), and the options it takes from a leading (*NOTEMPTY) never
+        // arise, since the pattern translator refuses a pattern that opens with "(*".
         return jitted_ ? pcre2_jit_match_16(code, Units(subject), subject.size(), start, 0, data, context_)
                        : pcre2_match_16(code, Units(subject), subject.size(), start, 0, data, context_);
     }

@@ -214,7 +214,8 @@ using AnyLanes = std::variant<ExactLanes, CaselessLanes, CaselessOrSignLanes>;
 LineFilter::LineFilter(std::u16string literal, bool ignoreCase) : literal_(std::move(literal)), ignoreCase_(ignoreCase)
 {
     // The two rarest characters of the run, the second as far from the first as ties allow. Of
-    // two as rare, one looked for in a single form is cheaper than a letter looked for in three.
+    // two as rare, one with a single form stands at fewer places of a page than a letter, which
+    // the scan takes in either case.
     auto worth = [this](std::size_t k) {
         return 2 * Rarity(literal_[k]) + (ignoreCase_ && IsAsciiLetter(literal_[k]) ? 0 : 1);
     };
