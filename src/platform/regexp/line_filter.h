@@ -40,12 +40,14 @@ private:
     std::size_t second_ = 0;
 };
 
-// The line of `text` that holds the unit at `at`, looked for no further back than `floor`: from
-// just after the line feed before it (or `floor`) to the line feed after it (or the text's end).
+// A line of a text, [start, end) in code units; the end is at its line feed or the text's end.
 struct LineSpan {
     std::size_t start = 0;
     std::size_t end = 0;
 };
+
+// The line of `text` that holds the unit at `at`, looked for no further back than `floor`: from
+// just after the line feed before it (or `floor`) to the line feed after it (or the text's end).
 [[nodiscard]] LineSpan LineAround(std::u16string_view text, std::size_t floor, std::size_t at) noexcept;
 
 } // namespace platform::regexp
