@@ -3,42 +3,29 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 // Pages are mostly ASCII, which every conversion of the program leaves as it is: these let the
 // converters pass over such runs eight bytes (four UTF-16 units) at a time.
 namespace platform::codepage {
 
-// How many bytes at the start of `bytes` are ASCII (below 0x80).
-[[nodiscard]] inline std::size_t AsciiRunLength(std::string_view bytes) noexcept
+// How many code units at the start of `units` (bytes or UTF-16 units) are ASCII (below 0x80).
+template <typename Unit>
+[[nodiscard]] inline std::size_t AsciiRunLength(std::basic_string_view<Unit> units) noexcept
 {
-    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
+    // The bits at or above 0x80 of every unit of a 64-bit word.
+    constexpr std::uint64_t HighBits = sizeof(Unit) == 1 ? 0x8080808080808080ULL : 0xFF80FF80FF80FF80ULL;
+    constexpr std::size_t UnitsAWord = sizeof(std::uint64_t) / sizeof(Unit);
     std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if ((word & HighBits) != 0) {
-            break;
-        }
-    }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
-        ++i;
-    }
-    return i;
-}
-
-// How many UTF-16 units at the start of `units` are ASCII (below 0x80).
-[[nodiscard]] inline std::size_t AsciiRunLength(std::u16string_view units) noexcept
-{
-    constexpr std::uint64_t HighBits = 0xFF80FF80FF80FF80ULL;
-    std::size_t i = 0;
-    for (; i + 4 <= units.size(); i += 4) {
+    for (; i + UnitsAWord <= units.size(); i += UnitsAWord) {
         std::uint64_t word = 0;
         std::memcpy(&word, units.data() + i, sizeof word);
         if ((word & HighBits) != 0) {
             break;
         }
     }
-    while (i < units.size() && units[i] < 0x80) {
+    while (i < units.size() && static_cast<std::make_unsigned_t<Unit>>(units[i]) < 0x80) {
         ++i;
     }
     return i;
