@@ -14,15 +14,18 @@ namespace {
 // The case-folded form of a code unit as far as the filter needs it. PCRE2 ignores case by the
 // Unicode tables, under which K and S also match the Kelvin sign and the long s; no other
 // character folds to an ASCII letter.
+constexpr char16_t KelvinSign = 0x212A;
+constexpr char16_t LongS = 0x017F;
+
 [[nodiscard]] char16_t Folded(char16_t c) noexcept
 {
     if (c >= u'A' && c <= u'Z') {
         return static_cast<char16_t>(c - u'A' + u'a');
     }
-    if (c == 0x212A) {
+    if (c == KelvinSign) {
         return u'k';
     }
-    if (c == 0x017F) {
+    if (c == LongS) {
         return u's';
     }
     return c;
@@ -194,10 +197,10 @@ using AnyLanes = std::variant<ExactLanes, CaselessLanes, CaselessOrSignLanes>;
         return ExactLanes(unit);
     }
     if (unit == u'k') {
-        return CaselessOrSignLanes(unit, 0x212A);
+        return CaselessOrSignLanes(unit, KelvinSign);
     }
     if (unit == u's') {
-        return CaselessOrSignLanes(unit, 0x017F);
+        return CaselessOrSignLanes(unit, LongS);
     }
     return CaselessLanes(unit);
 }
