@@ -142,10 +142,9 @@ namespace {
 
 struct RegexObject::Parts {
     ComRef regExp;
-    ComRef matches;
-    // The same collection through its early-bound reads, which a page's thousands of group reads
-    // take instead of a match object and its values each.
-    regexp::MatchCollection const* collection = nullptr;
+    // The collection Execute gave, held as itself: a page's thousands of group reads take its
+    // early-bound read instead of a match object and its values each.
+    std::shared_ptr<regexp::MatchCollection> matches;
     Text subject;
     // Whether this object still owes the apartment one CoUninitialize.
     bool holdsApartment = false;
@@ -176,7 +175,6 @@ void RegexObject::Destroy()
 {
     parts_->regExp.reset();
     parts_->matches.reset();
-    parts_->collection = nullptr;
     parts_->subject = Text();
     if (parts_->holdsApartment) {
         parts_->holdsApartment = false;
@@ -189,7 +187,6 @@ std::unique_ptr<RegexObject> RegexObject::Copy() const
     std::unique_ptr<RegexObject> copy(new RegexObject(CopyTag{}));
     copy->parts_->regExp = parts_->regExp;
     copy->parts_->matches = parts_->matches;
-    copy->parts_->collection = parts_->collection;
     copy->parts_->subject = parts_->subject;
     return copy;
 }
@@ -201,7 +198,6 @@ bool RegexObject::Create(Text const& pattern, Text const& subject, std::optional
     Parts& p = *parts_;
     p.regExp.reset();
     p.matches.reset();
-    p.collection = nullptr;
 
     p.regExp = regexp::CreateObject("VBScript.RegExp");
     if (p.regExp) {
@@ -215,8 +211,8 @@ bool RegexObject::Create(Text const& pattern, Text const& subject, std::optional
         (void)p.regExp->SetProperty("Pattern", ComValue(ToUtf16(effective)));
         std::array<ComValue, 1> const args{ComValue(SharedUtf16(subject))};
         auto result = p.regExp->Invoke("Execute", args);
-        p.matches = result ? regexp::ToObject(std::move(*result)) : nullptr;
-        p.collection = dynamic_cast<regexp::MatchCollection const*>(p.matches.get());
+        p.matches = result ? std::dynamic_pointer_cast<regexp::MatchCollection>(regexp::ToObject(std::move(*result)))
+                           : nullptr;
     }
     p.subject = subject;
     return p.matches != nullptr;
@@ -261,12 +257,12 @@ Text RegexObject::MatchText(std::int32_t index, std::int32_t* position) const
 
 Text RegexObject::SubmatchText(std::int32_t matchIndex, std::int32_t submatchIndex, std::int32_t* position) const
 {
-    if (position == nullptr && parts_->collection != nullptr) {
+    if (position == nullptr && parts_->matches) {
         if (matchIndex < 1 || submatchIndex < 1) {
             return Text();
         }
-        auto const units = parts_->collection->GroupText(static_cast<std::size_t>(matchIndex) - 1,
-                                                         static_cast<std::size_t>(submatchIndex) - 1);
+        auto const units = parts_->matches->GroupText(static_cast<std::size_t>(matchIndex) - 1,
+                                                      static_cast<std::size_t>(submatchIndex) - 1);
         return units ? FromUtf16(*units) : Text();
     }
     auto item = Item(parts_->matches, matchIndex);
