@@ -1,13 +1,16 @@
 #include "loopback_server.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -198,7 +201,13 @@ struct LoopbackServer::Impl {
     Scenario fallback = Scenario::NotFound("not found");
     std::vector<RecordedRequest> requests;
     std::size_t connections = 0;
-    std::vector<std::thread> workers;
+    // A thread for each connection, with whether it has ended. Ended ones are joined as new
+    // connections come: a benchmark makes thousands, and an unjoined thread keeps its stack.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+    std::vector<Worker> workers;
     std::thread acceptor;
 
     // Waits until `fd` is ready for `events` or the server stops. True when ready.
@@ -359,7 +368,19 @@ struct LoopbackServer::Impl {
                 continue;
             std::lock_guard lock(mutex);
             ++connections;
-            workers.emplace_back([this, connection = UniqueFd(fd)]() mutable { Serve(std::move(connection)); });
+            std::erase_if(workers, [](Worker& worker) {
+                if (!worker.ended->load()) {
+                    return false;
+                }
+                worker.thread.join();
+                return true;
+            });
+            auto ended = std::make_shared<std::atomic<bool>>(false);
+            workers.push_back({std::thread([this, ended, connection = UniqueFd(fd)]() mutable {
+                                   Serve(std::move(connection));
+                                   ended->store(true);
+                               }),
+                               ended});
         }
     }
 };
@@ -393,7 +414,7 @@ LoopbackServer::~LoopbackServer()
         impl_->acceptor.join();
     // The acceptor has ended, so no worker is added any more.
     for (auto& worker : impl_->workers)
-        worker.join();
+        worker.thread.join();
 }
 
 std::string LoopbackServer::HostAndPort() const
