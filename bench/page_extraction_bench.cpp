@@ -42,7 +42,7 @@ void BM_ExtractFields(benchmark::State& state)
         for (std::size_t f = 0; f < FieldCount; ++f) {
             (void)fields[f].Create(patterns[f], decoded);
         }
-        std::int32_t const titles = fields[Title].MatchCount();
+        std::int32_t const titles = fields[FieldIndex(Field::Title)].MatchCount();
         for (std::int32_t i = 1; i <= titles; ++i) {
             for (auto const& field : fields) {
                 benchmark::DoNotOptimize(field.SubmatchText(i, 1));

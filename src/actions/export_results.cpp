@@ -19,7 +19,7 @@ void ExportResults()
     if (path.empty() || !platform::files::ReplaceFileContent(path, bytes.Bytes())) {
         return;
     }
-    if (ShowMessage(Gbk("写出成功！是否立即查看？"), 36, Gbk("提示")) == MessageAnswer::Yes) {
+    if (ShowMessage(Gbk("写出成功！是否立即查看？"), MessageFlags::YesNoQuestion, Gbk("提示")) == MessageAnswer::Yes) {
         platform::shell::OpenNative(path);
     }
 }

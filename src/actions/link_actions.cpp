@@ -10,11 +10,8 @@
 
 namespace {
 
-constexpr int MagnetColumn = 5;
-constexpr int ThunderColumn = 6;
-
 // The lowest selected row's cell; with no row selected, the empty text.
-Text SelectedCell(int column)
+Text SelectedCell(ResultColumn column)
 {
     int const row = 超级列表框1::CurrentSelection();
     return row < 0 ? Text() : 超级列表框1::CellText(row, column);
@@ -44,22 +41,22 @@ void ShowLinkMenu()
 
 void OpenMagnetLink()
 {
-    OpenInShell(SelectedCell(MagnetColumn));
+    OpenInShell(SelectedCell(ResultColumn::Magnet));
 }
 
 void OpenThunderLink()
 {
-    OpenInShell(SelectedCell(ThunderColumn));
+    OpenInShell(SelectedCell(ResultColumn::Thunder));
 }
 
 void CopyMagnetLink()
 {
-    (void)CopyTextToClipboard(SelectedCell(MagnetColumn));
+    (void)CopyTextToClipboard(SelectedCell(ResultColumn::Magnet));
 }
 
 void CopyThunderLink()
 {
-    (void)CopyTextToClipboard(SelectedCell(ThunderColumn));
+    (void)CopyTextToClipboard(SelectedCell(ResultColumn::Thunder));
 }
 
 void OpenInShell(Text const& target)

@@ -5,7 +5,7 @@
 // The right-button press over the result list: pops up the link menu.
 void ShowLinkMenu();
 
-// Column 5 (magnet) or 6 (Thunder) of the selected row, opened or copied.
+// The magnet or Thunder column of the selected row, opened or copied.
 void OpenMagnetLink();
 void OpenThunderLink();
 void CopyMagnetLink();

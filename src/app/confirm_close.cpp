@@ -7,6 +7,5 @@
 bool ConfirmClose()
 {
     Text const caption = MainWindow::Caption();
-    constexpr std::int32_t yesNoQuestion = MessageFlags::YesNo | MessageFlags::IconQuestion;
-    return ShowMessage(Gbk("是否退出？"), yesNoQuestion, caption) == MessageAnswer::Yes;
+    return ShowMessage(Gbk("是否退出？"), MessageFlags::YesNoQuestion, caption) == MessageAnswer::Yes;
 }

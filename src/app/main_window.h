@@ -16,6 +16,10 @@ extern Text PageText;
 extern Text ProgramVersion;
 extern Text ServerVersion;
 
+// The result list's columns, left to right, as the window lays them out: the ordinal, then the
+// fields of a result. The magnet and Thunder columns are zero pixels wide; the links live there.
+enum class ResultColumn : int { Number, Title, Size, Type, Heat, Magnet, Thunder };
+
 // The control operations the live window provides. Rows and columns are 0-based.
 class MainWindowControls {
 public:
@@ -71,6 +75,16 @@ void SetCellText(int row, int column, Text const& text);
 [[nodiscard]] int RowCount();
 [[nodiscard]] Text CellText(int row, int column);
 [[nodiscard]] int CurrentSelection();
+
+// The same, for a result column named.
+inline void SetCellText(int row, ResultColumn column, Text const& text)
+{
+    SetCellText(row, static_cast<int>(column), text);
+}
+[[nodiscard]] inline Text CellText(int row, ResultColumn column)
+{
+    return CellText(row, static_cast<int>(column));
+}
 }
 namespace 菜单 {
 void PopUp();

@@ -27,6 +27,10 @@ inline constexpr int IconInformation = 0x40;
 inline constexpr int SystemModal = 0x1000;
 inline constexpr int TaskModal = 0x2000;
 
+// The two kinds of box the program shows: a question answered Yes or No, and a notice with OK.
+inline constexpr int YesNoQuestion = YesNo | IconQuestion;
+inline constexpr int OkInformation = Ok | IconInformation;
+
 inline constexpr int ButtonsMask = 0xF;
 inline constexpr int IconMask = 0xF0;
 } // namespace MessageFlags

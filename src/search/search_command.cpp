@@ -66,7 +66,7 @@ void SearchCommand()
 {
     Text const keyword = 编辑框_搜索内容::Content();
     if (keyword.Empty()) {
-        (void)ShowMessage(Gbk("请输入要搜索的内容"), 64, Gbk("提示"));
+        (void)ShowMessage(Gbk("请输入要搜索的内容"), MessageFlags::OkInformation, Gbk("提示"));
         编辑框_搜索内容::Focus();
         return;
     }
@@ -82,7 +82,7 @@ void SearchCommand()
 
     int const rows = 超级列表框1::RowCount();
     for (int i = 1; i <= rows; ++i) {
-        超级列表框1::SetCellText(i - 1, 0, Text::Number(i));
+        超级列表框1::SetCellText(i - 1, ResultColumn::Number, Text::Number(i));
     }
     状态条1::SetPaneText(0, Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
     // The pages' texts, matches and conversions are gone; what the allocator kept of them goes
@@ -101,6 +101,7 @@ void ProcessResultPage(ByteBuffer body)
     // The objects live exactly as long as one page's processing; each runs its pattern once over
     // the page and every field is then read from the kept matches by ordinal.
     std::array<RegexObject, FieldCount> fields;
+    auto const field = [&fields](Field f) -> RegexObject const& { return fields[FieldIndex(f)]; };
 
     PageText = PageDecoder(std::move(body).ToText(), true);
     auto const& patterns = FieldPatterns();
@@ -110,34 +111,34 @@ void ProcessResultPage(ByteBuffer body)
 
     // Pairing is by ordinal alone: the i-th title takes the i-th match of every other pattern.
     auto const& labels = Labels();
-    std::int32_t const titles = fields[Title].MatchCount();
+    std::int32_t const titles = field(Field::Title).MatchCount();
     for (std::int32_t i = 1; i <= titles; ++i) {
         int const row = 超级列表框1::AppendRow();
 
-        Text const title = CleanTitle(fields[Title].SubmatchText(i, 1));
-        超级列表框1::SetCellText(row, 1, title);
+        Text const title = CleanTitle(field(Field::Title).SubmatchText(i, 1));
+        超级列表框1::SetCellText(row, ResultColumn::Title, title);
         AppendRecordText(labels.title, title, labels.twoBlanks);
 
-        Text const type = fields[Type].SubmatchText(i, 1);
-        超级列表框1::SetCellText(row, 3, type);
+        Text const type = field(Field::Type).SubmatchText(i, 1);
+        超级列表框1::SetCellText(row, ResultColumn::Type, type);
         AppendRecordText(labels.type, type, labels.twoBlanks);
 
-        Text const size = fields[Size].SubmatchText(i, 1);
-        超级列表框1::SetCellText(row, 2, size);
+        Text const size = field(Field::Size).SubmatchText(i, 1);
+        超级列表框1::SetCellText(row, ResultColumn::Size, size);
         AppendRecordText(labels.size, size, labels.lineEnd);
 
-        Text const magnet = fields[Magnet].SubmatchText(i, 1);
-        超级列表框1::SetCellText(row, 5, magnet);
+        Text const magnet = field(Field::Magnet).SubmatchText(i, 1);
+        超级列表框1::SetCellText(row, ResultColumn::Magnet, magnet);
         AppendRecordText(labels.magnet, magnet, labels.lineEnd);
 
-        超级列表框1::SetCellText(row, 4, fields[Heat].SubmatchText(i, 1));
+        超级列表框1::SetCellText(row, ResultColumn::Heat, field(Field::Heat).SubmatchText(i, 1));
 
-        Text const thunder = fields[Thunder].SubmatchText(i, 1);
-        超级列表框1::SetCellText(row, 6, thunder);
+        Text const thunder = field(Field::Thunder).SubmatchText(i, 1);
+        超级列表框1::SetCellText(row, ResultColumn::Thunder, thunder);
         AppendRecordText(labels.thunder, thunder, labels.recordEnd);
     }
 
-    for (auto& field : fields) {
-        field.Destroy();
+    for (auto& object : fields) {
+        object.Destroy();
     }
 }
