@@ -32,6 +32,9 @@ void OpenWebPage(Text const& address)
 
 void CheckVersion()
 {
+    // Intended: "1", not the 2.0 of the caption and the package. The update host's version file
+    // holds "1" for this program and the check compares the two texts byte for byte, so "2.0"
+    // here would end every start-up at the download page.
     ProgramVersion = Text("1");
     // The body up to its first zero byte; nothing fetched gives the empty text, which differs.
     ServerVersion = HttpFetch(VersionFileUrl()).ToText();

@@ -78,6 +78,8 @@ void SearchCommand()
         ++PageCounter;
         ResultPageProcessor();
     }
+    // Intended: the button starts as "种子搜索>>" and reads "种子搜索", without the arrows, after
+    // every search. The program has always done so; it is not a slip to mend.
     按钮_搜索::SetCaption(Gbk("种子搜索"));
 
     int const rows = 超级列表框1::RowCount();
