@@ -1,6 +1,7 @@
 #include "platform/ui/edit_box.h"
 
 #include "platform/ui/gbk_qstring.h"
+#include "platform/ui/hidden_selection.h"
 
 #include <limits>
 
@@ -39,16 +40,7 @@ void EditBox::focusOutEvent(QFocusEvent* event)
 
 void EditBox::ShowSelection(bool shown)
 {
-    if (shown) {
-        setPalette(focusedPalette_);
-        return;
-    }
-    QPalette hidden = focusedPalette_;
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        hidden.setColor(group, QPalette::Highlight, focusedPalette_.color(group, QPalette::Base));
-        hidden.setColor(group, QPalette::HighlightedText, focusedPalette_.color(group, QPalette::Text));
-    }
-    setPalette(hidden);
+    setPalette(shown ? focusedPalette_ : WithSelectionHidden(focusedPalette_));
 }
 
 } // namespace platform::ui

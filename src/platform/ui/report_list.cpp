@@ -1,5 +1,7 @@
 #include "platform/ui/report_list.h"
 
+#include "platform/ui/hidden_selection.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -116,18 +118,7 @@ void ReportList::mousePressEvent(QMouseEvent* event)
 
 void ReportList::ShowSelection(bool shown)
 {
-    // The view and the style both draw the selection from the palette, so a selected row without
-    // the focus is drawn in the colours of an unselected one.
-    if (shown) {
-        setPalette(focusedPalette_);
-    } else {
-        QPalette hidden = focusedPalette_;
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            hidden.setColor(group, QPalette::Highlight, focusedPalette_.color(group, QPalette::Base));
-            hidden.setColor(group, QPalette::HighlightedText, focusedPalette_.color(group, QPalette::Text));
-        }
-        setPalette(hidden);
-    }
+    setPalette(shown ? focusedPalette_ : WithSelectionHidden(focusedPalette_));
     viewport()->update();
 }
 
