@@ -1,8 +1,6 @@
 #include "clipboard.h"
 
-#include "platform/codepage/codepage.h"
-
-#include <string>
+#include "platform/ui/gbk_qstring.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,8 +26,7 @@ bool SetText(Text const& text)
     if (clipboard == nullptr) {
         return false;
     }
-    std::u16string const units = codepage::MultiByteToUtf16(text.Bytes(), codepage::Gbk);
-    clipboard->setText(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())), QClipboard::Clipboard);
+    clipboard->setText(ui::ToQString(text), QClipboard::Clipboard);
     return true;
 }
 
@@ -39,8 +36,7 @@ Text GetText()
     if (clipboard == nullptr) {
         return Text();
     }
-    std::u16string const units = clipboard->text(QClipboard::Clipboard).toStdU16String();
-    return Text(codepage::Utf16ToMultiByte(units, codepage::Gbk));
+    return ui::ToText(clipboard->text(QClipboard::Clipboard));
 }
 
 } // namespace platform::clipboard
