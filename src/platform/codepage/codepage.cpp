@@ -30,4 +30,9 @@ void AppendMultiByte(std::string& out, std::u16string_view units, int codePage)
     }
 }
 
+std::string GbkToUtf8(std::string_view bytes)
+{
+    return Utf16ToMultiByte(MultiByteToUtf16(bytes, Gbk), Utf8);
+}
+
 } // namespace platform::codepage

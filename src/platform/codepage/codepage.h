@@ -25,4 +25,7 @@ inline constexpr int Ansi = Gbk;
 // The same, appended to `out`.
 void AppendMultiByte(std::string& out, std::u16string_view units, int codePage);
 
+// GBK bytes re-encoded as UTF-8, the encoding of this system's file names and program arguments.
+[[nodiscard]] std::string GbkToUtf8(std::string_view bytes);
+
 } // namespace platform::codepage

@@ -7,9 +7,6 @@
 #include <string_view>
 
 namespace platform::files {
-namespace {
-
-} // namespace
 
 std::string MapWindowsPath(Text const& windowsPath)
 {
@@ -21,8 +18,7 @@ std::string MapWindowsPath(Text const& windowsPath)
     }
     // GBK has backslash as a trail byte of some characters, so the separators are found only
     // after the name is in UTF-8, where no multi-byte sequence holds an ASCII byte.
-    std::u16string const units = codepage::MultiByteToUtf16(bytes.substr(desktopPrefix.size()), codepage::Gbk);
-    std::string rest = codepage::Utf16ToMultiByte(units, codepage::Utf8);
+    std::string rest = codepage::GbkToUtf8(bytes.substr(desktopPrefix.size()));
     for (char& c : rest) {
         if (c == '\\') {
             c = '/';

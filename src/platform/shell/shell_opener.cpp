@@ -85,8 +85,7 @@ void Spawn(std::string const& target)
 
 void Open(Text const& target)
 {
-    std::u16string const units = codepage::MultiByteToUtf16(target.Bytes(), codepage::Gbk);
-    Spawn(codepage::Utf16ToMultiByte(units, codepage::Utf8));
+    Spawn(codepage::GbkToUtf8(target.Bytes()));
 }
 
 void OpenNative(std::string_view target)
