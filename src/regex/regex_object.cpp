@@ -83,6 +83,13 @@ namespace {
     return collection->GetProperty("Item", index);
 }
 
+// The match object at `ordinal` in a match collection; nullptr where there is none.
+[[nodiscard]] ComRef MatchAt(ComRef const& matches, std::int32_t ordinal)
+{
+    auto item = Item(matches, ordinal);
+    return item ? regexp::ToObject(std::move(*item)) : nullptr;
+}
+
 // A number read from the component, truncated toward zero; 0 when the read failed.
 [[nodiscard]] std::int32_t Truncated(std::optional<ComValue> const& value)
 {
@@ -246,8 +253,7 @@ std::int32_t RegexObject::MatchCount() const
 
 Text RegexObject::MatchText(std::int32_t index, std::int32_t* position) const
 {
-    auto item = Item(parts_->matches, index);
-    ComRef const match = item ? regexp::ToObject(std::move(*item)) : nullptr;
+    ComRef const match = MatchAt(parts_->matches, index);
     Text value = AsText(Get(match, "Value"));
     if (position) {
         *position = parts_->Position(match, value);
@@ -265,8 +271,7 @@ Text RegexObject::SubmatchText(std::int32_t matchIndex, std::int32_t submatchInd
                                                       static_cast<std::size_t>(submatchIndex) - 1);
         return units ? FromUtf16(*units) : Text();
     }
-    auto item = Item(parts_->matches, matchIndex);
-    ComRef const match = item ? regexp::ToObject(std::move(*item)) : nullptr;
+    ComRef const match = MatchAt(parts_->matches, matchIndex);
     Text group = AsText(Item(GetObject(match, "SubMatches"), submatchIndex));
     if (position) {
         *position = parts_->Position(match, group);
@@ -276,7 +281,6 @@ Text RegexObject::SubmatchText(std::int32_t matchIndex, std::int32_t submatchInd
 
 std::int32_t RegexObject::SubmatchCount() const
 {
-    auto item = Item(parts_->matches, 1);
-    ComRef const match = item ? regexp::ToObject(std::move(*item)) : nullptr;
+    ComRef const match = MatchAt(parts_->matches, 1);
     return Truncated(Get(GetObject(match, "SubMatches"), "Count"));
 }
