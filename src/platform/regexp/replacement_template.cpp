@@ -1,13 +1,10 @@
 #include "platform/regexp/replacement_template.h"
 
+#include "platform/regexp/dialect_syntax.h"
+
 #include <algorithm>
 
 namespace platform::regexp {
-namespace {
-
-[[nodiscard]] bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-} // namespace
 
 std::u16string ExpandReplacement(std::u16string_view replacement, std::u16string_view source,
                                  MatchRecord const& match)
@@ -38,9 +35,9 @@ std::u16string ExpandReplacement(std::u16string_view replacement, std::u16string
         } else if (next == u'\'') {
             out.append(source.substr(std::min(match.whole.end, source.size())));
             ++i;
-        } else if (IsDigit(next)) {
+        } else if (IsAsciiDigit(next)) {
             std::size_t const one = next - u'0';
-            if (i + 2 < replacement.size() && IsDigit(replacement[i + 2])) {
+            if (i + 2 < replacement.size() && IsAsciiDigit(replacement[i + 2])) {
                 std::size_t const two = one * 10 + (replacement[i + 2] - u'0');
                 if (two >= 1 && two <= groups) {
                     appendGroup(two);
