@@ -252,7 +252,7 @@ Response Get(Request const& request)
         run();
 
     response.outcome = OutcomeOf(code, transfer);
-    response.readSize = ReadSize(transfer.contentLength);
+    response.askedReadSize = ReadSize(transfer.contentLength);
     response.body = std::move(transfer.body);
     return response;
 }

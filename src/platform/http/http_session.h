@@ -38,8 +38,10 @@ enum class Outcome {
 struct Response {
     std::string body;
     Outcome outcome = Outcome::Failed;
-    // The read size that the body's announced length calls for (see ReadSize).
-    long readSize = 0;
+    // The size each read of the body would ask for, from the length the response announced (see
+    // ReadSize). Reported only: libcurl reads into a buffer of its own, sized once before the head
+    // arrives, so this value changes nothing about the transfer.
+    long askedReadSize = 0;
 };
 
 // The session's bounds. Tests set small values; the program keeps the defaults.

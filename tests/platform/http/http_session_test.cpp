@@ -107,7 +107,7 @@ TEST_F(HttpSession, ReturnsBodiesWhateverTheirFramingOrStatus)
         Response const response = Get(To(server, c.target));
         EXPECT_EQ(response.body, c.body) << c.target;
         EXPECT_EQ(response.outcome, c.outcome) << c.target;
-        EXPECT_EQ(response.readSize, c.readSize) << c.target;
+        EXPECT_EQ(response.askedReadSize, c.readSize) << c.target;
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(HttpSession, FollowsRedirectsAndSendsCookiesBack)
     Response const landed = Get(To(server, "/jar/start"));
     EXPECT_EQ(landed.body, "landed");
     // The redirect announced a length of its own; the page that followed announced none.
-    EXPECT_EQ(landed.readSize, 10240);
+    EXPECT_EQ(landed.askedReadSize, 10240);
     EXPECT_EQ(Get(To(server, "/jar/again")).body, "again");
 
     auto const requests = server.Requests();
