@@ -25,6 +25,18 @@ void FeedNewestGate()
         platform::ui::SetBusyEndedHandler([gate] { gate->CountWaitEnded(); });
     }
 }
+// One level of handler depth, held for as long as a handler runs.
+class HandlerDepth {
+public:
+    explicit HandlerDepth(int& depth) : depth_(depth) { ++depth_; }
+    ~HandlerDepth() { --depth_; }
+    HandlerDepth(HandlerDepth const&) = delete;
+    HandlerDepth& operator=(HandlerDepth const&) = delete;
+
+private:
+    int& depth_;
+};
+
 } // namespace
 
 HandlerGate::HandlerGate(Replays replays, QObject* parent) : QObject(parent), replays_(std::move(replays))
@@ -41,9 +53,12 @@ HandlerGate::~HandlerGate()
 
 void HandlerGate::Run(std::function<void()> const& handler)
 {
-    ++handlerDepth_;
-    handler();
-    --handlerDepth_;
+    {
+        // However the handler leaves, a throw included, the depth comes back down: the gate never
+        // takes a later handler for a nested one, nor holds requests for good.
+        HandlerDepth const running(handlerDepth_);
+        handler();
+    }
     if (handlerDepth_ > 0) {
         return;
     }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,20 @@ TEST_F(HandlerGateTest, RequestsHeldDuringAHandlerAreReplayedOnceAfterIt)
         Settle();
         EXPECT_EQ(replayed, replays) << "replayed twice";
     }
+}
+
+TEST_F(HandlerGateTest, AHandlerThatThrowsLeavesTheGateIdle)
+{
+    EXPECT_THROW(gate.Run([&] {
+        gate.HoldCloseRequest();
+        throw std::runtime_error("the handler failed");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(gate.HandlerRunning());
+    // The next handler is an outermost one again: what was held is replayed after it.
+    gate.Run([] {});
+    Settle();
+    EXPECT_EQ(replayed, std::vector<std::string>{"close"});
 }
 
 TEST_F(HandlerGateTest, OnlyTheOutermostHandlerReplays)
