@@ -12,19 +12,7 @@
 #include <QWidget>
 
 namespace {
-// The busy waiter feeds one gate's count: the newest gate's, and when that one ends, the newest
-// still there (a window's gate outlives one a test makes beside it).
-std::vector<HandlerGate*> gates;
 
-void FeedNewestGate()
-{
-    if (gates.empty()) {
-        platform::ui::SetBusyEndedHandler(nullptr);
-    } else {
-        HandlerGate* const gate = gates.back();
-        platform::ui::SetBusyEndedHandler([gate] { gate->CountWaitEnded(); });
-    }
-}
 // One level of handler depth, held for as long as a handler runs.
 class HandlerDepth {
 public:
@@ -39,17 +27,7 @@ private:
 
 } // namespace
 
-HandlerGate::HandlerGate(Replays replays, QObject* parent) : QObject(parent), replays_(std::move(replays))
-{
-    gates.push_back(this);
-    FeedNewestGate();
-}
-
-HandlerGate::~HandlerGate()
-{
-    std::erase(gates, this);
-    FeedNewestGate();
-}
+HandlerGate::HandlerGate(Replays replays, QObject* parent) : QObject(parent), replays_(std::move(replays)) {}
 
 void HandlerGate::Run(std::function<void()> const& handler)
 {

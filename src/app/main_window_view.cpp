@@ -4,6 +4,7 @@
 #include "app/virtual_key.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
+#include "platform/ui/busy_wait.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
@@ -194,12 +195,15 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
         }
     });
 
+    // The one window's gate hears of every wait that ends, as the program has one window.
+    platform::ui::SetBusyEndedHandler([this] { gate_.CountWaitEnded(); });
     InstallMainWindow(this);
 }
 
 MainWindowView::~MainWindowView()
 {
     InstallMainWindow(nullptr);
+    platform::ui::SetBusyEndedHandler(nullptr);
 }
 
 void MainWindowView::CreateControls(WindowDescription const& description)

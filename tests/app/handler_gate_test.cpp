@@ -67,7 +67,13 @@ void WaitWhile(std::function<void()> const& queue)
 
 class HandlerGateTest : public ::testing::Test {
 protected:
-    void SetUp() override { (void)testsupport::EnsureTestApplication(); }
+    void SetUp() override
+    {
+        (void)testsupport::EnsureTestApplication();
+        // As the window does for its gate: the fetch's busy wait tells this gate when it ends.
+        platform::ui::SetBusyEndedHandler([this] { gate.CountWaitEnded(); });
+    }
+    void TearDown() override { platform::ui::SetBusyEndedHandler(nullptr); }
 
     // Lets a posted replay run.
     static void Settle() { QTest::qWait(20); }
