@@ -12,38 +12,31 @@
 #include <QWidget>
 
 namespace {
-// The busy waiter feeds one gate's count: the newest gate's, and when that one ends, the newest
-// still there (a window's gate outlives one a test makes beside it).
-std::vector<HandlerGate*> gates;
 
-void FeedNewestGate()
-{
-    if (gates.empty()) {
-        platform::ui::SetBusyEndedHandler(nullptr);
-    } else {
-        HandlerGate* const gate = gates.back();
-        platform::ui::SetBusyEndedHandler([gate] { gate->CountWaitEnded(); });
-    }
-}
+// One level of handler depth, held for as long as a handler runs.
+class HandlerDepth {
+public:
+    explicit HandlerDepth(int& depth) : depth_(depth) { ++depth_; }
+    ~HandlerDepth() { --depth_; }
+    HandlerDepth(HandlerDepth const&) = delete;
+    HandlerDepth& operator=(HandlerDepth const&) = delete;
+
+private:
+    int& depth_;
+};
+
 } // namespace
 
-HandlerGate::HandlerGate(Replays replays, QObject* parent) : QObject(parent), replays_(std::move(replays))
-{
-    gates.push_back(this);
-    FeedNewestGate();
-}
-
-HandlerGate::~HandlerGate()
-{
-    std::erase(gates, this);
-    FeedNewestGate();
-}
+HandlerGate::HandlerGate(Replays replays, QObject* parent) : QObject(parent), replays_(std::move(replays)) {}
 
 void HandlerGate::Run(std::function<void()> const& handler)
 {
-    ++handlerDepth_;
-    handler();
-    --handlerDepth_;
+    {
+        // However the handler leaves, a throw included, the depth comes back down: the gate never
+        // takes a later handler for a nested one, nor holds requests for good.
+        HandlerDepth const running(handlerDepth_);
+        handler();
+    }
     if (handlerDepth_ > 0) {
         return;
     }
@@ -95,6 +88,29 @@ void HandlerGate::TrackKeys(QEvent const* event)
     }
 }
 
+// Folding the repeats, as a machine. Outside a delivery of held input (folding_ false) nothing is
+// held: a key event only updates keysDown_ (a press adds its key, a release that is no auto-repeat
+// removes it). During a delivery (DeliverHeldInput; delivering_ keeps it from starting again inside
+// itself) the state is what is held back: R, a press taken for a repeat (heldRepeat_), and L, the
+// release of a key that is down (heldRelease_), which may yet turn out to be half of a repeat. A
+// press is "a repeat" when it is marked auto-repeat or its key is down. Held keys are sent in the
+// order they came, R then L, with folding_ off, so sending them updates keysDown_ as above.
+//
+//   held      event                                    held after   passed on, in order
+//   --------  ---------------------------------------  -----------  ----------------------------------
+//   any       mouse press, release or double-click     nothing      R, L; the click
+//   any       any other event that is no input         unchanged    the event
+//   any       release of a key that is down, once a    R if it was, L; nothing more
+//             held L has been sent                     L: this one
+//   any       release of a key that is not down, once  nothing      L; R; the release
+//             a held L has been sent
+//   L, R+L    press of L's key at L's instant, or with R if it was  nothing; then as a repeat, below
+//             either of the two marked auto-repeat
+//   L, R+L    any other press                          nothing      R, L; then as below
+//   -, R      press that is no repeat                  nothing      R; the press
+//   R         repeat of R's key to R's target          R            nothing: folded into R
+//   -, R      any other repeat                         R: this one  R
+//   any       the end of a round of queued input       nothing      R, L
 bool HandlerGate::HoldRepeat(QObject* watched, QEvent* event)
 {
     bool const keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;

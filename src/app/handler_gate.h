@@ -33,7 +33,6 @@ public:
     };
 
     explicit HandlerGate(Replays replays, QObject* parent = nullptr);
-    ~HandlerGate() override;
     HandlerGate(HandlerGate const&) = delete;
     HandlerGate& operator=(HandlerGate const&) = delete;
 
@@ -48,7 +47,9 @@ public:
     // auto-repeat held back to be folded; the caller then drops it.
     [[nodiscard]] bool HoldRepeat(QObject* watched, QEvent* event);
 
-    // The busy waiter's word that a fetch's wait has ended.
+    // The busy waiter's word that a fetch's wait has ended; without it the input held during the
+    // wait is not looked at when the handler returns. The gate's owner passes it on
+    // (platform::ui::SetBusyEndedHandler).
     void CountWaitEnded() { ++waitsEnded_; }
 
     void HoldCloseRequest() { closeHeld_ = true; }

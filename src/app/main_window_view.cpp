@@ -4,6 +4,7 @@
 #include "app/virtual_key.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
+#include "platform/ui/busy_wait.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/status_bar.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include <QCloseEvent>
@@ -38,6 +40,95 @@ Qt::Alignment ToQt(ColumnAlignment alignment)
 std::int32_t Coordinate(int value)
 {
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(value));
+}
+
+// The Qt object name of a control: its name in the window description.
+QString ObjectName(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+template <typename Control>
+Control* FindControl(QWidget const& window, std::string_view name)
+{
+    return window.findChild<Control*>(ObjectName(name), Qt::FindDirectChildrenOnly);
+}
+
+platform::ui::StatusBar* BuildStatusBar(std::vector<PaneDescription> const& panes, QWidget* window)
+{
+    std::vector<int> edges;
+    for (PaneDescription const& pane : panes) {
+        edges.push_back(pane.rightEdge);
+    }
+    auto* bar = new platform::ui::StatusBar(edges, window);
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        Text paneText = Gbk(panes[i].text);
+        if (panes[i].makerAddressFollows) {
+            paneText += MakerAddress();
+        }
+        bar->SetPaneText(static_cast<int>(i), paneText);
+    }
+    return bar;
+}
+
+platform::ui::ReportList* BuildReportList(std::vector<ColumnDescription> const& columnDescriptions, QWidget* window)
+{
+    std::vector<platform::ui::ReportList::Column> columns;
+    for (ColumnDescription const& column : columnDescriptions) {
+        columns.push_back({Gbk(column.title), column.width, ToQt(column.alignment)});
+    }
+    return new platform::ui::ReportList(columns, window);
+}
+
+// The control `control` describes, made a child of `window`, with its own text.
+QWidget* BuildControl(ControlDescription const& control, WindowDescription const& description, QWidget* window)
+{
+    Text const text = Gbk(control.text);
+    switch (control.kind) {
+    case ControlKind::StatusBar:
+        return BuildStatusBar(description.panes, window);
+    case ControlKind::PushButton: {
+        auto* button = new platform::ui::PushButton(window);
+        button->SetCaption(text);
+        return button;
+    }
+    case ControlKind::EditBox: {
+        auto* box = new platform::ui::EditBox(window);
+        box->SetContent(text);
+        return box;
+    }
+    case ControlKind::Label: {
+        auto* label = new platform::ui::StaticLabel(window);
+        label->SetCaption(text);
+        return label;
+    }
+    case ControlKind::ReportList:
+        return BuildReportList(description.listColumns, window);
+    case ControlKind::MultiLineEditBox: {
+        auto* buffer = new platform::ui::ExportBuffer(window);
+        buffer->AppendText(text);
+        return buffer;
+    }
+    }
+    return nullptr;
+}
+
+// What every control takes from its description alike: name, font, focus, place, visibility;
+// and its events pass `filter` first.
+void ApplySharedProperties(QWidget& widget, ControlDescription const& control, QObject* filter)
+{
+    widget.setObjectName(ObjectName(control.name));
+    if (control.controlFont) {
+        widget.setFont(platform::ui::ControlFont());
+    }
+    if (!control.tabStop) {
+        widget.setFocusPolicy(Qt::NoFocus);
+    }
+    widget.setGeometry(control.left, control.top, control.width, control.height);
+    if (!control.visible) {
+        widget.hide();
+    }
+    widget.installEventFilter(filter);
 }
 
 // Watches the application for the quit that ends a session: the session manager's "die" reaches
@@ -104,91 +195,44 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
         }
     });
 
+    // The one window's gate hears of every wait that ends, as the program has one window.
+    platform::ui::SetBusyEndedHandler([this] { gate_.CountWaitEnded(); });
     InstallMainWindow(this);
 }
 
 MainWindowView::~MainWindowView()
 {
     InstallMainWindow(nullptr);
+    platform::ui::SetBusyEndedHandler(nullptr);
 }
 
 void MainWindowView::CreateControls(WindowDescription const& description)
 {
     std::vector<QWidget*> created;
     for (ControlDescription const& control : description.controls) {
-        QWidget* widget = nullptr;
-        Text const text = Gbk(control.text);
-        switch (control.kind) {
-        case ControlKind::StatusBar: {
-            std::vector<int> edges;
-            for (PaneDescription const& pane : description.panes) {
-                edges.push_back(pane.rightEdge);
-            }
-            auto* bar = new platform::ui::StatusBar(edges, this);
-            for (std::size_t i = 0; i < description.panes.size(); ++i) {
-                Text paneText = Gbk(description.panes[i].text);
-                if (i == 1) {
-                    paneText += MakerAddress();
-                }
-                bar->SetPaneText(static_cast<int>(i), paneText);
-            }
-            controls_.statusBar = bar;
-            widget = bar;
-            break;
-        }
-        case ControlKind::PushButton: {
-            auto* button = new platform::ui::PushButton(this);
-            button->SetCaption(text);
-            widget = button;
-            (controls_.exportButton == nullptr ? controls_.exportButton : controls_.searchButton) = button;
-            break;
-        }
-        case ControlKind::EditBox: {
-            auto* box = new platform::ui::EditBox(this);
-            box->SetContent(text);
-            controls_.searchBox = box;
-            widget = box;
-            break;
-        }
-        case ControlKind::Label: {
-            auto* label = new platform::ui::StaticLabel(this);
-            label->SetCaption(text);
-            controls_.label = label;
-            widget = label;
-            break;
-        }
-        case ControlKind::ReportList: {
-            std::vector<platform::ui::ReportList::Column> columns;
-            for (ColumnDescription const& column : description.listColumns) {
-                columns.push_back({Gbk(column.title), column.width, ToQt(column.alignment)});
-            }
-            auto* list = new platform::ui::ReportList(columns, this);
-            controls_.list = list;
-            widget = list;
-            break;
-        }
-        case ControlKind::MultiLineEditBox: {
-            auto* buffer = new platform::ui::ExportBuffer(this);
-            buffer->AppendText(text);
-            controls_.exportBuffer = buffer;
-            widget = buffer;
-            break;
-        }
-        }
-        widget->setObjectName(QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
-        if (control.controlFont) {
-            widget->setFont(platform::ui::ControlFont());
-        }
-        if (!control.tabStop) {
-            widget->setFocusPolicy(Qt::NoFocus);
-        }
-        widget->setGeometry(control.left, control.top, control.width, control.height);
-        if (!control.visible) {
-            widget->hide();
-        }
-        widget->installEventFilter(this);
+        QWidget* const widget = BuildControl(control, description, this);
+        ApplySharedProperties(*widget, control, this);
         created.push_back(widget);
     }
+    FindControls();
+    Stack(created);
+    WireEvents();
+    BuildTabCycle(description, created);
+}
+
+void MainWindowView::FindControls()
+{
+    controls_.statusBar = FindControl<platform::ui::StatusBar>(*this, StatusBarName);
+    controls_.exportButton = FindControl<platform::ui::PushButton>(*this, ExportButtonName);
+    controls_.searchButton = FindControl<platform::ui::PushButton>(*this, SearchButtonName);
+    controls_.searchBox = FindControl<platform::ui::EditBox>(*this, SearchBoxName);
+    controls_.label = FindControl<platform::ui::StaticLabel>(*this, LabelName);
+    controls_.list = FindControl<platform::ui::ReportList>(*this, ListName);
+    controls_.exportBuffer = FindControl<platform::ui::ExportBuffer>(*this, ExportBufferName);
+}
+
+void MainWindowView::Stack(std::vector<QWidget*> const& created)
+{
     // The status bar docks itself whatever its stored rectangle says.
     if (controls_.statusBar != nullptr) {
         controls_.statusBar->Dock();
@@ -197,6 +241,11 @@ void MainWindowView::CreateControls(WindowDescription const& description)
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         (*it)->raise();
     }
+}
+
+void MainWindowView::WireEvents()
+{
+    // The list's clicks arrive at its viewport; the other controls' events at the controls.
     if (controls_.list != nullptr) {
         controls_.list->viewport()->installEventFilter(this);
     }
@@ -214,7 +263,10 @@ void MainWindowView::CreateControls(WindowDescription const& description)
             }
         });
     }
+}
 
+void MainWindowView::BuildTabCycle(WindowDescription const& description, std::vector<QWidget*> const& created)
+{
     // Tab walks the tab stops by tab-order value (all equal here), the last described first.
     for (std::size_t i = description.controls.size(); i-- > 0;) {
         if (description.controls[i].tabStop) {

@@ -84,7 +84,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's creation: each control built with the properties all share, then found by
+    // name, stacked, its events wired, and the tab cycle laid down.
     void CreateControls(WindowDescription const& description);
+    void FindControls();
+    void Stack(std::vector<QWidget*> const& created);
+    void WireEvents();
+    void BuildTabCycle(WindowDescription const& description, std::vector<QWidget*> const& created);
     void RunMenuCommand(int item);
     [[nodiscard]] bool AskToClose();
     // Closes the window without asking: the question was answered already.

@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 
+#include "app/busy_waiter.h"
 #include "app/check_version.h"
 #include "app/exit_cleanup.h"
 #include "app/exit_sequence.h"
@@ -99,7 +100,7 @@ int ProgramStart()
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane"));
     (void)platform::ui::InstallPlatformTranslations();
     platform::ui::InstallMessageBoxPresenter();
-    platform::ui::InstallBusyWaiter();
+    InstallBusyWaiter();
     SetEndProgramHandler([](std::int32_t exitCode) { EndProgramNow(exitCode); });
 
     std::unique_ptr<MainWindowView> window = CreateMainWindow(CheckVersion);

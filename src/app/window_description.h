@@ -9,6 +9,15 @@ enum class ControlKind { StatusBar, PushButton, EditBox, Label, ReportList, Mult
 
 enum class ColumnAlignment { Left, Centre };
 
+// The names of the controls the window works with; the window finds each by its name.
+inline constexpr std::string_view StatusBarName = "状态条1";
+inline constexpr std::string_view ExportButtonName = "按钮_批量导出种子";
+inline constexpr std::string_view SearchButtonName = "按钮_搜索";
+inline constexpr std::string_view SearchBoxName = "编辑框_搜索内容";
+inline constexpr std::string_view LabelName = "标签1";
+inline constexpr std::string_view ListName = "超级列表框1";
+inline constexpr std::string_view ExportBufferName = "编辑框_临时存放";
+
 struct ControlDescription {
     std::string_view name;
     ControlKind kind;
@@ -31,7 +40,9 @@ struct ColumnDescription {
 
 struct PaneDescription {
     int rightEdge;
-    std::string_view text; // the maker's address follows the second pane's text
+    std::string_view text;
+    // The maker's address (a build setting) follows the text.
+    bool makerAddressFollows = false;
 };
 
 struct WindowDescription {

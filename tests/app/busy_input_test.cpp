@@ -1,3 +1,4 @@
+#include "app/busy_waiter.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
@@ -38,7 +39,7 @@ protected:
         server.SetDefault(Scenario::Drip("<html><body>no results</body></html>", 15ms));
         TestHooks::SetSiteHost(Text(server.HostAndPort()));
         (void)testsupport::EnsureTestApplication();
-        platform::ui::InstallBusyWaiter();
+        InstallBusyWaiter();
         window = CreateTestWindow();
         ASSERT_TRUE(window);
         window->Widgets().searchBox->setText(QStringLiteral("ubuntu"));

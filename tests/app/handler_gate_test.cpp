@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,7 +67,13 @@ void WaitWhile(std::function<void()> const& queue)
 
 class HandlerGateTest : public ::testing::Test {
 protected:
-    void SetUp() override { (void)testsupport::EnsureTestApplication(); }
+    void SetUp() override
+    {
+        (void)testsupport::EnsureTestApplication();
+        // As the window does for its gate: the fetch's busy wait tells this gate when it ends.
+        platform::ui::SetBusyEndedHandler([this] { gate.CountWaitEnded(); });
+    }
+    void TearDown() override { platform::ui::SetBusyEndedHandler(nullptr); }
 
     // Lets a posted replay run.
     static void Settle() { QTest::qWait(20); }
@@ -152,6 +159,20 @@ TEST_F(HandlerGateTest, RequestsHeldDuringAHandlerAreReplayedOnceAfterIt)
         Settle();
         EXPECT_EQ(replayed, replays) << "replayed twice";
     }
+}
+
+TEST_F(HandlerGateTest, AHandlerThatThrowsLeavesTheGateIdle)
+{
+    EXPECT_THROW(gate.Run([&] {
+        gate.HoldCloseRequest();
+        throw std::runtime_error("the handler failed");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(gate.HandlerRunning());
+    // The next handler is an outermost one again: what was held is replayed after it.
+    gate.Run([] {});
+    Settle();
+    EXPECT_EQ(replayed, std::vector<std::string>{"close"});
 }
 
 TEST_F(HandlerGateTest, OnlyTheOutermostHandlerReplays)

@@ -1,3 +1,4 @@
+#include "app/busy_waiter.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
@@ -39,7 +40,7 @@ protected:
     {
         ASSERT_TRUE(server.Listening());
         TestHooks::SetSiteHost(Text(server.HostAndPort()));
-        platform::ui::InstallBusyWaiter();
+        InstallBusyWaiter();
         window = testsupport::CreateTestWindow();
         ASSERT_NE(window, nullptr);
     }

@@ -45,39 +45,59 @@ struct Transfer {
     char error[CURL_ERROR_SIZE] = {};
 };
 
+// The callbacks run inside libcurl, which is C: no exception may leave them. Running out of memory
+// while storing what came ends the transfer as a refused write (CURLE_WRITE_ERROR, no cap reached,
+// so Outcome::Failed), and the body is given back whole: a part of it kept with memory short would
+// only make the caller's copy fail next.
+void GiveBackBody(Transfer& transfer) noexcept
+{
+    transfer.body = std::string();
+}
+
 // The body is cut at the cap here: CURLOPT_MAXFILESIZE acts only on an announced length.
-std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user)
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) noexcept
 {
     auto& transfer = *static_cast<Transfer*>(user);
     std::size_t const bytes = size * count;
     transfer.lastByte = Clock::now();
     std::size_t const room = transfer.cap - transfer.body.size();
-    if (bytes > room) {
-        transfer.body.append(data, room);
-        transfer.capped = true;
-        return 0; // less than given: the transfer ends with CURLE_WRITE_ERROR
+    try {
+        if (bytes > room) {
+            transfer.body.append(data, room);
+            transfer.capped = true;
+            return 0; // less than given: the transfer ends with CURLE_WRITE_ERROR
+        }
+        transfer.body.append(data, bytes);
+    } catch (...) {
+        GiveBackBody(transfer);
+        return 0;
     }
-    transfer.body.append(data, bytes);
     return bytes;
 }
 
-std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* user)
+std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* user) noexcept
 {
     auto& transfer = *static_cast<Transfer*>(user);
     std::size_t const bytes = size * count;
     transfer.lastByte = Clock::now();
     std::string_view const line(data, bytes);
     constexpr std::string_view LengthName = "Content-Length:";
-    if (line.starts_with("HTTP/"))
-        transfer.contentLength.reset();
-    else if (line.size() >= LengthName.size() && ::strncasecmp(line.data(), LengthName.data(), LengthName.size()) == 0)
-        transfer.contentLength = std::string(line.substr(LengthName.size())); // ReadSize skips the blanks
+    try {
+        if (line.starts_with("HTTP/"))
+            transfer.contentLength.reset();
+        else if (line.size() >= LengthName.size()
+                 && ::strncasecmp(line.data(), LengthName.data(), LengthName.size()) == 0)
+            transfer.contentLength = std::string(line.substr(LengthName.size())); // ReadSize skips the blanks
+    } catch (...) {
+        GiveBackBody(transfer);
+        return 0; // not the count given: the transfer ends with CURLE_WRITE_ERROR
+    }
     return bytes;
 }
 
 // Ends the transfer when no byte has come for the no-data bound. CURLOPT_LOW_SPEED_TIME would
 // judge an average speed instead, which a server trickling one byte now and then passes.
-int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept
 {
     auto& transfer = *static_cast<Transfer*>(user);
     if (Clock::now() - transfer.lastByte < transfer.noData)

@@ -34,7 +34,8 @@ enum class Outcome {
     Failed,           // anything else the client reported
 };
 
-// Whatever the outcome, `body` holds every byte of the body that arrived.
+// Whatever the outcome, `body` holds every byte of the body that arrived; only when memory ran
+// out while storing them is it empty, the outcome then Failed.
 struct Response {
     std::string body;
     Outcome outcome = Outcome::Failed;

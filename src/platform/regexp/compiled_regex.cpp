@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace platform::regexp {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 // demand up to the maximum. https://www.pcre.org/current/doc/html/pcre2jit.html
 constexpr std::size_t JitStackStart = 32 * 1024;
 constexpr std::size_t JitStackMax = 8 * 1024 * 1024;
-// What one collection (every search of one FindAll) may spend, in PCRE2's match-limit units:
+// What one collection (every search of one Matches call) may spend, in PCRE2's match-limit units:
 // PCRE2's default limit for a single search, and as much again for every 312,500 code units of
 // the subject (32 a unit), so that scanning a long page for its rows is never what runs out.
 constexpr std::uint64_t BaseBudget = 10'000'000;
@@ -270,18 +272,6 @@ bool CompiledRegex::Jitted() const
 {
     std::size_t jitSize = 0;
     return pcre2_pattern_info_16(impl_->code.get(), PCRE2_INFO_JITSIZE, &jitSize) == 0 && jitSize > 0;
-}
-
-std::vector<MatchRecord> CompiledRegex::FindAll(std::u16string_view subject, bool global) const
-{
-    MatchList const list = Matches(subject, global);
-    std::vector<MatchRecord> records;
-    records.reserve(list.Count());
-    for (std::size_t match = 0; match < list.Count(); ++match) {
-        auto const groups = list.Groups(match);
-        records.push_back({list.Whole(match), {groups.begin(), groups.end()}});
-    }
-    return records;
 }
 
 MatchList CompiledRegex::Matches(std::u16string_view subject, bool global) const

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace platform::regexp {
 
@@ -29,8 +28,6 @@ public:
     // the depth or heap limit, the JIT stack, memory) ends the list there: the matches found
     // before it stand.
     [[nodiscard]] MatchList Matches(std::u16string_view subject, bool global) const;
-    // The same matches, each a record of its own.
-    [[nodiscard]] std::vector<MatchRecord> FindAll(std::u16string_view subject, bool global) const;
     // Whether the pattern runs as JIT code; without it the interpreter finds the same, slower.
     // A pattern with a back-reference always runs in the interpreter.
     [[nodiscard]] bool Jitted() const;

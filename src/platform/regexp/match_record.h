@@ -16,15 +16,9 @@ struct MatchSpan {
     std::size_t end = 0;
 };
 
-// One match: where it lies and where each capturing group lies (none for a group that took no
-// part in it).
-struct MatchRecord {
-    MatchSpan whole;
-    std::vector<std::optional<MatchSpan>> groups;
-};
-
 // The matches of one search, kept flat: each match's span, and every match's groups one after
-// another (a page's thousands of matches take two blocks of memory, not one for each match).
+// another (a page's thousands of matches take two blocks of memory, not one for each match). A
+// group that took no part in its match has no span.
 class MatchList {
 public:
     explicit MatchList(std::size_t groupCount = 0) : groupCount_(groupCount) {}

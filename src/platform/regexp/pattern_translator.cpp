@@ -137,6 +137,73 @@ void AppendEscape(std::u16string& out, std::u16string_view p, std::size_t at, st
     return possessive ? u"(?>" + out + u")" : out;
 }
 
+// Where no item a quantifier could repeat precedes: a plain index rather than an optional, which
+// GCC 12 misreads as uninitialised (-Wmaybe-uninitialized) in optimised builds.
+constexpr std::size_t NoAtom = std::u16string::npos;
+
+// The character class whose "[" is at `at`, in PCRE2 spelling; where the pattern goes on after it.
+[[nodiscard]] std::size_t AppendClass(std::u16string& out, std::u16string_view p, std::size_t at)
+{
+    if (at + 1 < p.size() && p[at + 1] == u']') {
+        // The empty class as a group: a bare "[]" with a quantifier makes PCRE2 fail the pattern.
+        out += u"(?:[])";
+        return at + 2;
+    }
+    out.push_back(p[at]);
+    std::size_t j = at + 1;
+    if (j < p.size() && p[j] == u'^') {
+        out.push_back(p[j++]);
+    }
+    // "]" always ends the class, also right after "[" or "[^" (the empty class).
+    while (j < p.size() && p[j] != u']') {
+        if (p[j] == u'\\') {
+            std::size_t const length = EscapeLength(p, j);
+            AppendEscape(out, p, j, length);
+            j += length;
+        } else {
+            if (p[j] == u'[') {
+                out.push_back(u'\\');
+            }
+            out.push_back(p[j++]);
+        }
+    }
+    if (j < p.size()) {
+        out.push_back(p[j++]);
+    }
+    return j;
+}
+
+// The count `braces` found at `at`, repeating the item written to `out` from `atomStart` on (or
+// nothing: NoAtom). A count PCRE2 would refuse is spelled out in copies of an item that holds no
+// capturing group; any other count is copied as it stands, for PCRE2 to take or refuse. `grown`
+// is what spelling out has added to the pattern so far. Where the pattern goes on after the count
+// (and its "?" or "+"); none when the spelled-out counts would make the pattern too large.
+[[nodiscard]] std::optional<std::size_t> AppendCount(std::u16string& out, std::u16string_view p, std::size_t at,
+                                                     Braces const& braces, std::size_t atomStart, std::size_t& grown)
+{
+    bool const large = braces.min > MaxCount || (braces.max && *braces.max > MaxCount);
+    bool const ordered = !braces.max || braces.min <= *braces.max;
+    bool const rewritable = braces.min <= MaxRewrittenCount && (!braces.max || *braces.max <= MaxRewrittenCount);
+    bool const capturing = atomStart != NoAtom && HasCapture(std::u16string_view(out).substr(atomStart));
+    if (!large || !ordered || !rewritable || atomStart == NoAtom || capturing) {
+        out.append(p.substr(at, braces.end - at));
+        return braces.end;
+    }
+    std::size_t end = braces.end;
+    bool const lazy = end < p.size() && p[end] == u'?';
+    bool const possessive = end < p.size() && p[end] == u'+';
+    end += (lazy || possessive) ? 1 : 0;
+    std::size_t const atomSize = out.size() - atomStart;
+    if (grown + LargeRepeatBound(atomSize, braces) > MaxGrowth) {
+        return std::nullopt;
+    }
+    std::u16string const atom = out.substr(atomStart);
+    out.resize(atomStart);
+    out += LargeRepeat(atom, braces, lazy, possessive);
+    grown += out.size() - atomStart - atomSize;
+    return end;
+}
+
 } // namespace
 
 std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multiline)
@@ -145,10 +212,7 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
     std::size_t grown = 0; // what spelling out large counts has added so far
     out.reserve(p.size() + 16);
     std::vector<std::size_t> groupStarts;     // where each open group begins in `out`
-    // Where the item a quantifier would repeat starts in `out`; a plain index rather than an optional,
-    // which GCC 12 misreads as uninitialised (-Wmaybe-uninitialized) in optimised builds.
-    constexpr std::size_t NoAtom = std::u16string::npos;
-    std::size_t atomStart = NoAtom;
+    std::size_t atomStart = NoAtom;           // where the item a quantifier would repeat starts in `out`
     for (std::size_t i = 0; i < p.size();) {
         char16_t const c = p[i];
         if (c == u'\\') {
@@ -156,34 +220,9 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
             atomStart = out.size();
             AppendEscape(out, p, i, length);
             i += length;
-        } else if (c == u'[' && i + 1 < p.size() && p[i + 1] == u']') {
-            atomStart = out.size();
-            out += u"(?:[])";
-            i += 2;
         } else if (c == u'[') {
             atomStart = out.size();
-            out.push_back(c);
-            std::size_t j = i + 1;
-            if (j < p.size() && p[j] == u'^') {
-                out.push_back(p[j++]);
-            }
-            // "]" always ends the class, also right after "[" or "[^" (the empty class).
-            while (j < p.size() && p[j] != u']') {
-                if (p[j] == u'\\') {
-                    std::size_t const length = EscapeLength(p, j);
-                    AppendEscape(out, p, j, length);
-                    j += length;
-                } else {
-                    if (p[j] == u'[') {
-                        out.push_back(u'\\');
-                    }
-                    out.push_back(p[j++]);
-                }
-            }
-            if (j < p.size()) {
-                out.push_back(p[j++]);
-            }
-            i = j;
+            i = AppendClass(out, p, i);
         } else if (c == u'(') {
             // "(*" is a PCRE2 verb ("(*CR)" would even let "." take a line feed); the dialect has
             // none, and refuses a "*" with nothing to repeat.
@@ -229,29 +268,11 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
                 ++i;
                 continue;
             }
-            bool const large = braces->min > MaxCount || (braces->max && *braces->max > MaxCount);
-            bool const ordered = !braces->max || braces->min <= *braces->max;
-            bool const rewritable = braces->min <= MaxRewrittenCount
-                                    && (!braces->max || *braces->max <= MaxRewrittenCount);
-            bool const capturing = atomStart != NoAtom && HasCapture(std::u16string_view(out).substr(atomStart));
-            if (large && ordered && rewritable && atomStart != NoAtom && !capturing) {
-                std::size_t end = braces->end;
-                bool const lazy = end < p.size() && p[end] == u'?';
-                bool const possessive = end < p.size() && p[end] == u'+';
-                end += (lazy || possessive) ? 1 : 0;
-                std::size_t const atomSize = out.size() - atomStart;
-                if (grown + LargeRepeatBound(atomSize, *braces) > MaxGrowth) {
-                    return std::nullopt;
-                }
-                std::u16string const atom = out.substr(atomStart);
-                out.resize(atomStart);
-                out += LargeRepeat(atom, *braces, lazy, possessive);
-                grown += out.size() - atomStart - atomSize;
-                i = end;
-            } else {
-                out.append(p.substr(i, braces->end - i));
-                i = braces->end;
+            std::optional<std::size_t> const next = AppendCount(out, p, i, *braces, atomStart, grown);
+            if (!next) {
+                return std::nullopt;
             }
+            i = *next;
             atomStart = NoAtom;
         } else if (c == u'*' || c == u'+' || c == u'?' || c == u'|') {
             atomStart = NoAtom;

@@ -113,10 +113,12 @@ std::optional<ComValue> RegExpComponent::Invoke(std::string_view name, std::span
         std::u16string_view const from = source->View();
         std::u16string out;
         std::size_t copied = 0;
-        for (MatchRecord const& match : regex->FindAll(from, impl_->global)) {
-            out.append(from.substr(copied, match.whole.start - copied));
-            out += ExpandReplacement(replacement->View(), from, match);
-            copied = match.whole.end;
+        MatchList const matches = regex->Matches(from, impl_->global);
+        for (std::size_t match = 0; match < matches.Count(); ++match) {
+            MatchSpan const whole = matches.Whole(match);
+            out.append(from.substr(copied, whole.start - copied));
+            out += ExpandReplacement(replacement->View(), from, whole, matches.Groups(match));
+            copied = whole.end;
         }
         out.append(from.substr(copied));
         return ComValue(ComString(std::move(out)));
@@ -127,7 +129,8 @@ std::optional<ComValue> RegExpComponent::Invoke(std::string_view name, std::span
         if (!regex) {
             return std::nullopt;
         }
-        return ComValue(!regex->FindAll(subject->View(), false).empty());
+        // Not global: the search stops at the first match.
+        return ComValue(regex->Matches(subject->View(), false).Count() != 0);
     }
     return std::nullopt;
 }

@@ -7,12 +7,11 @@
 namespace platform::regexp {
 
 std::u16string ExpandReplacement(std::u16string_view replacement, std::u16string_view source,
-                                 MatchRecord const& match)
+                                 MatchSpan whole, std::span<std::optional<MatchSpan> const> groups)
 {
     std::u16string out;
-    std::size_t const groups = match.groups.size();
     auto appendGroup = [&](std::size_t number) {
-        if (auto const& span = match.groups[number - 1]) {
+        if (auto const& span = groups[number - 1]) {
             out.append(source.substr(span->start, span->end - span->start));
         }
     };
@@ -27,25 +26,25 @@ std::u16string ExpandReplacement(std::u16string_view replacement, std::u16string
             out.push_back(u'$');
             ++i;
         } else if (next == u'&') {
-            out.append(source.substr(match.whole.start, match.whole.end - match.whole.start));
+            out.append(source.substr(whole.start, whole.end - whole.start));
             ++i;
         } else if (next == u'`') {
-            out.append(source.substr(0, match.whole.start));
+            out.append(source.substr(0, whole.start));
             ++i;
         } else if (next == u'\'') {
-            out.append(source.substr(std::min(match.whole.end, source.size())));
+            out.append(source.substr(std::min(whole.end, source.size())));
             ++i;
         } else if (IsAsciiDigit(next)) {
             std::size_t const one = next - u'0';
             if (i + 2 < replacement.size() && IsAsciiDigit(replacement[i + 2])) {
                 std::size_t const two = one * 10 + (replacement[i + 2] - u'0');
-                if (two >= 1 && two <= groups) {
+                if (two >= 1 && two <= groups.size()) {
                     appendGroup(two);
                     i += 2;
                     continue;
                 }
             }
-            if (one >= 1 && one <= groups) {
+            if (one >= 1 && one <= groups.size()) {
                 appendGroup(one);
                 ++i;
             } else {

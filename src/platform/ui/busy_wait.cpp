@@ -1,7 +1,5 @@
 #include "busy_wait.h"
 
-#include "platform/http/http_session.h"
-
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -86,11 +84,6 @@ void RunWhileBusy(std::function<void()> const& transfer)
     if (failure) {
         std::rethrow_exception(failure);
     }
-}
-
-void InstallBusyWaiter()
-{
-    http::SetTransferWaiter(&RunWhileBusy);
 }
 
 bool IsBusy()

@@ -12,9 +12,6 @@ namespace platform::ui {
 // first. Without a QGuiApplication, or off the GUI thread, the transfer simply runs inline.
 void RunWhileBusy(std::function<void()> const& transfer);
 
-// Makes RunWhileBusy the waiter of every HTTP transfer.
-void InstallBusyWaiter();
-
 // True while RunWhileBusy waits on the GUI thread.
 [[nodiscard]] bool IsBusy();
 

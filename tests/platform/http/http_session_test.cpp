@@ -1,10 +1,12 @@
 #include "platform/http/http_session.h"
 
+#include "allocation_limit.h"
 #include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -253,6 +255,27 @@ TEST_F(HttpSession, CutsTheBodyAtTheCap)
         Response const response = Get(To(server, target));
         EXPECT_EQ(response.outcome, Outcome::Capped) << target;
         EXPECT_EQ(response.body, Pattern(50000)) << target;
+    }
+}
+
+TEST_F(HttpSession, MemoryRunningOutEndsTheTransferAsAFailure)
+{
+    // The body's store has to grow past the limit; libcurl itself allocates with malloc.
+    server.Route("/announced", Scenario::Fixed(Pattern(4 << 20)));
+    server.Route("/unannounced", Scenario::CloseDelimited(Pattern(4 << 20)));
+
+    for (char const* target : {"/announced", "/unannounced"}) {
+        std::optional<Response> response;
+        {
+            testsupport::AllocationLimit const memoryShort(1 << 20);
+            response = Get(To(server, target));
+        }
+        EXPECT_EQ(response->outcome, Outcome::Failed) << target;
+        EXPECT_TRUE(response->body.empty()) << target;
+        // The session is as good as before.
+        Response const again = Get(To(server, target));
+        EXPECT_EQ(again.outcome, Outcome::Complete) << target;
+        EXPECT_EQ(again.body, Pattern(4 << 20)) << target;
     }
 }
 

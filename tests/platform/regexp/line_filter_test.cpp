@@ -25,9 +25,10 @@ std::vector<Span> Spans(std::u16string const& pattern, std::u16string const& sub
     EXPECT_TRUE(regex) << std::string(pattern.begin(), pattern.end());
     std::vector<Span> spans;
     if (regex) {
-        for (MatchRecord const& match : regex->FindAll(subject, true)) {
-            spans.push_back({match.whole.start, match.whole.end});
-            for (auto const& group : match.groups) {
+        MatchList const matches = regex->Matches(subject, true);
+        for (std::size_t match = 0; match < matches.Count(); ++match) {
+            spans.push_back({matches.Whole(match).start, matches.Whole(match).end});
+            for (auto const& group : matches.Groups(match)) {
                 spans.push_back(group ? Span{group->start, group->end} : Span{99999, 99999});
             }
         }
