@@ -12,6 +12,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+from desktop import recorded_calls  # noqa: E402
+
 HANDLER = None
 
 # Records its arguments, one per line, then ends with the status XDG_OPEN_STATUS names (or by the
@@ -46,16 +49,7 @@ class Handler(unittest.TestCase):
         return subprocess.run([str(HANDLER), *args], env=environment, capture_output=True, timeout=30)
 
     def opened(self):
-        if not self.log.exists():
-            return []
-        calls, current = [], []
-        for line in self.log.read_text(encoding="utf-8", errors="surrogateescape").splitlines():
-            if line == "--end--":
-                calls.append(current)
-                current = []
-            else:
-                current.append(line)
-        return calls
+        return recorded_calls(self.log)
 
     def test_opens_the_link_inside_and_ends_with_the_openers_status(self):
         for status in (0, 3, 4):
