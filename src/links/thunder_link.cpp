@@ -2,6 +2,7 @@
 
 #include "base64_text.h"
 #include "common/ascii_case.h"
+#include "common/percent_encode.h"
 #include "download_link.h"
 
 #include <optional>
@@ -56,25 +57,6 @@ bool HoldsControlCharacter(std::string_view link) noexcept
     return false;
 }
 
-// The desktop's opener is handed an ASCII link: a file name in GBK or UTF-8 travels as %XX.
-std::string WithHighBytesEscaped(std::string_view link)
-{
-    constexpr std::string_view hexDigits = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(link.size());
-    for (char const c : link) {
-        auto const byte = static_cast<unsigned char>(c);
-        if (byte > 0x7F) {
-            escaped.push_back('%');
-            escaped.push_back(hexDigits[byte >> 4]);
-            escaped.push_back(hexDigits[byte & 0x0F]);
-        } else {
-            escaped.push_back(c);
-        }
-    }
-    return escaped;
-}
-
 UnwrappedThunderLink Refused(ThunderLinkFault fault)
 {
     return {fault, {}};
@@ -115,7 +97,8 @@ UnwrappedThunderLink UnwrapThunderLink(std::string_view thunderLink)
     if (!IsDownloadLink(inside)) {
         return Refused(ThunderLinkFault::SchemeNotAllowed);
     }
-    return {ThunderLinkFault::None, WithHighBytesEscaped(inside)};
+    // The desktop's opener is handed an ASCII link: a file name in GBK or UTF-8 travels as %XX.
+    return {ThunderLinkFault::None, PercentEncode(inside, [](unsigned char byte) { return byte > 0x7F; })};
 }
 
 std::string DescribeThunderLinkFault(ThunderLinkFault fault)
