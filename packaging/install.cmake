@@ -1,7 +1,8 @@
 # Install rules, laid out as a Debian package installs the program: the binary, its desktop entry
-# and AppStream metadata, its icon at every size and as SVG, the manual page, the copyright file
-# and the changelog. A build that searches the demo site also carries the site and tolvane-demo,
-# the command that runs the program with it; the desktop entry starts that command then.
+# and AppStream metadata, the Thunder handler and its desktop entry, its icon at every size and as
+# SVG, the manual page, the copyright file and the changelog. A build that searches the demo site
+# also carries the site and tolvane-demo, the command that runs the program with it; the desktop
+# entry starts that command then.
 include(GNUInstallDirs)
 set(packaging_source ${CMAKE_CURRENT_LIST_DIR})
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
@@ -62,12 +63,25 @@ foreach(page tolvane.1 changelog)
 endforeach()
 
 install(TARGETS tolvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The Thunder handler is started only through its desktop entry, so it goes where Debian puts a
+# package's helper programs, and the entry names it by its full path.
+set(tolvane_thunder_handler_dir ${CMAKE_INSTALL_LIBEXECDIR}/tolvane)
+install(TARGETS tolvane_thunder_handler RUNTIME DESTINATION ${tolvane_thunder_handler_dir})
 # A stripped install (the package's) also drops the sections a distribution's strip removes.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tolvane\" COMMAND_ERROR_IS_FATAL ANY)
+  foreach(program ${CMAKE_INSTALL_BINDIR}/tolvane ${tolvane_thunder_handler_dir}/tolvane-thunder)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
 endif()")
 install(FILES ${packaging_build}/${tolvane_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The handler's entry, registered for thunder: links. The prefix is known only when installing
+# (CPack installs into /usr whatever the build was configured with), so it is written then.
+set(tolvane_thunder_entry ${tolvane_app_id}.thunder.desktop)
+install(CODE "set(tolvane_thunder_handler \"\${CMAKE_INSTALL_PREFIX}/${tolvane_thunder_handler_dir}/tolvane-thunder\")
+  configure_file(\"${packaging_source}/${tolvane_thunder_entry}.in\" \"${packaging_build}/${tolvane_thunder_entry}\" @ONLY)
+  file(INSTALL \"${packaging_build}/${tolvane_thunder_entry}\"
+    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")")
 install(FILES ${packaging_build}/${tolvane_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 24 32 48 64 96 128 256)
   install(FILES ${packaging_source}/icons/tolvane-${size}.png

@@ -1,12 +1,9 @@
 #include "link_actions.h"
 
 #include "app/main_window.h"
-#include "common/ascii_case.h"
+#include "links/download_link.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/shell/shell_opener.h"
-
-#include <array>
-#include <string_view>
 
 namespace {
 
@@ -15,21 +12,6 @@ Text SelectedCell(ResultColumn column)
 {
     int const row = 超级列表框1::CurrentSelection();
     return row < 0 ? Text() : 超级列表框1::CellText(row, column);
-}
-
-// The link column holds whatever a web page fetched over plain HTTP put there. Handed to the
-// opener as it is, a page could have a local program, a path, a file: URL or an option such as
-// --help opened, so only the schemes a download program or a browser takes are let through.
-bool IsDownloadLink(std::string_view target)
-{
-    static constexpr std::array<std::string_view, 6> schemes = {
-        "magnet:", "thunder:", "ed2k:", "http:", "https:", "ftp:"};
-    for (std::string_view const scheme : schemes) {
-        if (StartsWithIgnoringAsciiCase(target, scheme)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

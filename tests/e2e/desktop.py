@@ -34,20 +34,40 @@ def wait_for(predicate, timeout, what):
     raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
 
 
-class Desktop:
-    """Xvfb with openbox, a home folder with a desktop, a recording xdg-open and the demo site
-    (unless demo_site is false: then port 8631 is only checked to be free)."""
+def recorded_calls(log):
+    """The calls a recording opener made, one list of arguments per call."""
+    if not log.exists():
+        return []
+    calls, current = [], []
+    for line in log.read_text(errors="replace").splitlines():
+        if line == "--end--":
+            calls.append(current)
+            current = []
+        else:
+            current.append(line)
+    return calls
 
-    def __init__(self, site_args=(), demo_site=True):
+
+class Desktop:
+    """Xvfb with openbox, a home folder with a desktop, a recording xdg-open (unless
+    recording_opener is false: then the system's xdg-open is used) and the demo site (unless
+    demo_site is false: then port 8631 is only checked to be free). `environment` adds variables
+    to the program and the commands run on the desktop, or takes them away where the value is
+    None; the window manager and the site run without it (openbox finds its theme through
+    XDG_DATA_DIRS)."""
+
+    def __init__(self, site_args=(), demo_site=True, recording_opener=True, environment=None):
         self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-e2e-"))
         self.home = self.tmp / "home"
         (self.home / "Desktop").mkdir(parents=True)
         self.bin = self.tmp / "bin"
         self.bin.mkdir()
+        self.environment = dict(environment or {})
         self.opened_log = self.tmp / "opened.txt"
-        opener = self.bin / "xdg-open"
-        opener.write_text(RECORDING_OPENER.format(log=self.opened_log))
-        opener.chmod(0o755)
+        if recording_opener:
+            opener = self.bin / "xdg-open"
+            opener.write_text(RECORDING_OPENER.format(log=self.opened_log))
+            opener.chmod(0o755)
         self.site_log = self.tmp / "site-requests.txt"
         self.site_log.touch()
         self.processes = []
@@ -61,7 +81,8 @@ class Desktop:
                 raise RuntimeError("port 8631 is taken by another program; the demo site cannot start")
             if demo_site:
                 site = self._start([sys.executable, str(ROOT / "demo" / "site.py"), "--port", "8631",
-                                    "--log", str(self.site_log), *site_args], "site")
+                                    "--log", str(self.site_log), *site_args], "site",
+                                   desktop_environment=False)
                 wait_for(self._site_up, 10, "the demo site")
                 if site.poll() is not None:
                     raise RuntimeError("the demo site ended at start-up")
@@ -74,7 +95,7 @@ class Desktop:
         # On a loaded machine openbox has now and then sat silent at start-up, before it takes
         # the screen or logs a word; one that has not taken it after a while is started afresh.
         for attempt in range(3):
-            openbox = self._start(["openbox", "--sm-disable"], f"openbox-{attempt}")
+            openbox = self._start(["openbox", "--sm-disable"], f"openbox-{attempt}", desktop_environment=False)
             try:
                 wait_for(self._window_manager_running, 10, "openbox")
                 return
@@ -98,7 +119,7 @@ class Desktop:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
 
-    def env(self):
+    def env(self, desktop_environment=True):
         env = dict(os.environ)
         env.update({
             "DISPLAY": self.display, "HOME": str(self.home), "PATH": f"{self.bin}:{env.get('PATH', '')}",
@@ -107,10 +128,15 @@ class Desktop:
         })
         env.pop("QT_QPA_PLATFORM", None)
         env.pop("WAYLAND_DISPLAY", None)
+        for name, value in (self.environment if desktop_environment else {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         return env
 
-    def _start(self, argv, name, **kwargs):
-        process = subprocess.Popen(argv, env=self.env(), stdout=subprocess.DEVNULL,
+    def _start(self, argv, name, desktop_environment=True, **kwargs):
+        process = subprocess.Popen(argv, env=self.env(desktop_environment), stdout=subprocess.DEVNULL,
                                    stderr=self._log(name), **kwargs)
         self.processes.append(process)
         return process
@@ -202,16 +228,7 @@ class Desktop:
 
     def opened(self):
         """The targets the recording xdg-open was started with, one list of arguments per call."""
-        if not self.opened_log.exists():
-            return []
-        calls, current = [], []
-        for line in self.opened_log.read_text(errors="replace").splitlines():
-            if line == "--end--":
-                calls.append(current)
-                current = []
-            else:
-                current.append(line)
-        return calls
+        return recorded_calls(self.opened_log)
 
 
 class DockPanel:

@@ -22,6 +22,8 @@ from desktop import CAPTION, ROOT, Desktop, wait_for  # noqa: E402
 
 PACKAGE_DIR = None
 PORT = 8631
+APP_ID = "example.tolvane.tolvane"
+THUNDER_ENTRY = f"{APP_ID}.thunder.desktop"
 
 
 def answers():
@@ -80,8 +82,43 @@ class InstalledPackage(unittest.TestCase):
             alternatives = [re.sub(r"\s*\(.*\)", "", a).strip() for a in group.split("|")]
             self.assertTrue(any(installed(a) for a in alternatives), group)
 
+    def test_thunder_links_go_to_the_handler_once_the_desktop_database_is_updated(self):
+        # On a real system desktop-file-utils' trigger runs update-desktop-database when a package
+        # puts a file in /usr/share/applications; dpkg fires it for packages of the root it installs
+        # into, and this root holds no desktop-file-utils. So: the trigger is this machine's, the
+        # entry lies where it watches, and what the trigger runs is run on the root.
+        interests = Path("/var/lib/dpkg/info/desktop-file-utils.triggers").read_text().split("\n")
+        self.assertIn("interest-noawait /usr/share/applications", interests)
+        self.assertIn("update-desktop-database -q", Path("/var/lib/dpkg/info/desktop-file-utils.postinst").read_text())
+        applications = self.root / "usr" / "share" / "applications"
+        self.assertTrue((applications / THUNDER_ENTRY).is_file())
+        self.assertFalse((applications / "mimeinfo.cache").exists())
+        subprocess.run(["update-desktop-database", "-q", str(applications)], check=True, timeout=60)
+        cache = (applications / "mimeinfo.cache").read_text(encoding="utf-8").splitlines()
+        self.assertIn(f"x-scheme-handler/thunder={THUNDER_ENTRY};", cache)
+
+        # A user with no handler of their own for the scheme, the root's data the system's, and
+        # xdg-mime on its generic path (no desktop's own tool answering).
+        home = Path(tempfile.mkdtemp(prefix="tolvane-user-"))
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        env = {"PATH": os.environ["PATH"], "HOME": str(home), "XDG_CURRENT_DESKTOP": "X-Generic",
+               "XDG_DATA_HOME": str(home / "data"), "XDG_DATA_DIRS": str(self.root / "usr" / "share"),
+               "XDG_CONFIG_HOME": str(home / "config"), "XDG_CONFIG_DIRS": str(home / "system-config")}
+        query = subprocess.run(["xdg-mime", "query", "default", "x-scheme-handler/thunder"], env=env,
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual((query.returncode, query.stdout.strip()), (0, THUNDER_ENTRY), query.stderr)
+
+        # The entry's command is the installed handler; it refuses what is no Thunder link.
+        entry = (applications / THUNDER_ENTRY).read_text(encoding="utf-8")
+        command = re.search(r"(?m)^Exec=(\S+) %u$", entry).group(1)
+        handler = self.root / command.lstrip("/")
+        self.assertTrue(os.access(handler, os.X_OK), handler)
+        refused = subprocess.run([str(handler), "file:///etc/passwd"], capture_output=True, text=True, timeout=30)
+        self.assertEqual((refused.returncode, refused.stderr),
+                         (2, "tolvane-thunder: not opened: it does not start with thunder://\n"))
+
     def menu_command(self):
-        entry = next((self.root / "usr" / "share" / "applications").glob("*.desktop"))
+        entry = self.root / "usr" / "share" / "applications" / f"{APP_ID}.desktop"
         exec_line = next(line for line in entry.read_text(encoding="utf-8").splitlines() if line.startswith("Exec="))
         command = self.root / "usr" / "bin" / exec_line[len("Exec="):]
         self.assertTrue(command.is_file(), command)

@@ -19,6 +19,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 DEMO_SITE_ADDRESS = "127.0.0.1:8631"
 APP_ID = "example.tolvane.tolvane"
+THUNDER_ENTRY = f"{APP_ID}.thunder.desktop"
+THUNDER_HANDLER = "usr/libexec/tolvane/tolvane-thunder"
 ICON_SIZES = (16, 24, 32, 48, 64, 96, 128, 256)
 
 BUILD = OUTPUT = VERSION = SITE_HOST = UPDATE_HOST = MAKER_ADDRESS = None
@@ -87,7 +89,9 @@ class Package(unittest.TestCase):
     def test_installs_exactly_these_files(self):
         expected = {
             "usr/bin/tolvane",
+            THUNDER_HANDLER,
             f"usr/share/applications/{APP_ID}.desktop",
+            f"usr/share/applications/{THUNDER_ENTRY}",
             f"usr/share/metainfo/{APP_ID}.metainfo.xml",
             "usr/share/icons/hicolor/scalable/apps/tolvane.svg",
             "usr/share/man/man1/tolvane.1.gz",
@@ -100,13 +104,22 @@ class Package(unittest.TestCase):
         files = {str(p.relative_to(self.tree)) for p in self.tree.rglob("*") if not p.is_dir()}
         self.assertEqual(files, expected)
 
-    def test_program_is_stripped(self):
-        program = self.path("usr/bin/tolvane")
-        self.assertEqual(program.read_bytes()[:4], b"\x7fELF")
-        sections = run(["readelf", "--sections", "--wide", str(program)]).stdout
-        names = set(re.findall(r"\]\s+(\.\S+)", sections))
-        self.assertTrue(names, sections)
-        self.assertFalse({n for n in names if n.startswith(".debug") or n in (".symtab", ".comment")}, names)
+    def test_programs_are_stripped(self):
+        for relative in ("usr/bin/tolvane", THUNDER_HANDLER):
+            with self.subTest(relative):
+                program = self.path(relative)
+                self.assertEqual(program.read_bytes()[:4], b"\x7fELF")
+                self.assertEqual(program.stat().st_mode & 0o777, 0o755)
+                sections = run(["readelf", "--sections", "--wide", str(program)]).stdout
+                names = set(re.findall(r"\]\s+(\.\S+)", sections))
+                self.assertTrue(names, sections)
+                self.assertFalse({n for n in names if n.startswith(".debug") or n in (".symtab", ".comment")}, names)
+
+    def test_thunder_handler_links_no_qt(self):
+        needed = run(["readelf", "--dynamic", "--wide", str(self.path(THUNDER_HANDLER))]).stdout
+        libraries = re.findall(r"\(NEEDED\).*\[(.+)\]", needed)
+        self.assertIn("libc.so.6", libraries)
+        self.assertFalse([lib for lib in libraries if "Qt" in lib or "curl" in lib], libraries)
 
     def test_lintian_finds_no_error_or_warning(self):
         result = run(["lintian", "--display-info", "--pedantic", str(self.deb)])
@@ -129,6 +142,19 @@ class Package(unittest.TestCase):
             words = [w for w in keys[name].split(";") if w]
             self.assertTrue(any(re.fullmatch(r"[A-Za-z]+", w) for w in words), words)
             self.assertTrue(any(re.search(r"[\u4e00-\u9fff]", w) for w in words), words)
+
+    def test_thunder_handler_desktop_entry(self):
+        entry = self.path(f"usr/share/applications/{THUNDER_ENTRY}")
+        result = run(["desktop-file-validate", str(entry)])
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+        keys = dict(line.split("=", 1) for line in entry.read_text(encoding="utf-8").splitlines() if "=" in line)
+        self.assertEqual(keys["Type"], "Application")
+        self.assertEqual(keys["Exec"], f"/{THUNDER_HANDLER} %u")
+        self.assertEqual(keys["MimeType"], "x-scheme-handler/thunder;")
+        self.assertEqual(keys["NoDisplay"], "true")
+        self.assertEqual(keys["Terminal"], "false")
+        # The program's own entry takes no links: the Thunder handler's is the one for the scheme.
+        self.assertNotIn("MimeType", self.path(f"usr/share/applications/{APP_ID}.desktop").read_text(encoding="utf-8"))
 
     def test_appstream_metadata(self):
         metainfo = self.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml")
@@ -167,6 +193,7 @@ class Package(unittest.TestCase):
         self.assertIn("reads no options", text)
         self.assertIn("data.txt", text)
         self.assertIn("XDG_DESKTOP_DIR", text)
+        self.assertIn(f"/{THUNDER_HANDLER}", text)
         for host in (SITE_HOST, UPDATE_HOST, MAKER_ADDRESS):
             self.assertIn(f"in this build {host}.", text)
         if carries_demo_site():

@@ -1,7 +1,7 @@
 #include "crack_url.h"
 
 #include "curl_handles.h"
-#include "percent_encode.h"
+#include "common/percent_encode.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "request_target.h"
 
-#include "percent_encode.h"
+#include "common/percent_encode.h"
 
 namespace platform::http {
 

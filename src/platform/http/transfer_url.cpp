@@ -1,6 +1,6 @@
 #include "transfer_url.h"
 
-#include "percent_encode.h"
+#include "common/percent_encode.h"
 #include "request_target.h"
 
 namespace platform::http {

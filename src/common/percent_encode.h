@@ -1,11 +1,10 @@
 #pragma once
 
-// Private to the HTTP stand-in: the one percent-encoder behind the request target and the URL split.
+// The one percent-encoder: behind the HTTP request target and URL split, and the links the Thunder
+// handler hands on.
 
 #include <string>
 #include <string_view>
-
-namespace platform::http {
 
 // `bytes` with every byte for which `escaped` holds written as "%" and two upper-case hex digits.
 template <typename Predicate>
@@ -26,5 +25,3 @@ template <typename Predicate>
     }
     return out;
 }
-
-} // namespace platform::http
