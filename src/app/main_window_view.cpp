@@ -67,8 +67,8 @@ private:
 } // namespace
 
 MainWindowView::MainWindowView(WindowDescription const& description, EventTable table)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : FrameWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       table_(std::move(table)), caption_(Gbk(description.caption)), outerWidth_(description.outerWidth),
       outerHeight_(description.outerHeight),
       gate_({.menuCommand = [this](int item) { RunMenuCommand(item); },
@@ -188,6 +188,10 @@ void MainWindowView::CreateControls(WindowDescription const& description)
         }
         widget->installEventFilter(this);
         created.push_back(widget);
+    }
+    // Screen readers name the search box by the label in front of it.
+    if (controls_.label != nullptr && controls_.searchBox != nullptr) {
+        controls_.label->LabelFor(controls_.searchBox);
     }
     // The status bar docks itself whatever its stored rectangle says.
     if (controls_.statusBar != nullptr) {

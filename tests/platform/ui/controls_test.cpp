@@ -5,6 +5,7 @@
 #include "platform/ui/export_buffer.h"
 #include "platform/ui/gbk_qstring.h"
 #include "platform/ui/report_list.h"
+#include "platform/ui/static_label.h"
 #include "platform/ui/status_bar.h"
 #include "support/gui_fixture.h"
 
@@ -12,6 +13,7 @@
 
 #include <string>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -242,6 +244,58 @@ TEST(EditBox, HoldsMoreThanQtsDefaultLimitAndHidesTheSelectionWithoutFocus)
     elsewhere.setFocus();
     box.deselect();
     EXPECT_EQ(box.grab().toImage(), selectedUnfocused);
+}
+
+// A label that names a control for screen readers still draws "&" as itself and takes no Alt key
+// for the character after it; the control's accessible name reads "&" once.
+TEST(StaticLabel, LabelsAControlWithoutMakingAMnemonicOfAnAmpersand)
+{
+    (void)testsupport::EnsureTestApplication();
+    QWidget parent;
+    parent.resize(400, 100);
+    platform::ui::StaticLabel unlabelling(&parent);
+    unlabelling.setGeometry(0, 0, 80, 24);
+    platform::ui::StaticLabel labelling(&parent);
+    labelling.setGeometry(0, 40, 80, 24);
+    platform::ui::EditBox box(&parent);
+    box.setGeometry(100, 0, 150, 27);
+    QPushButton elsewhere(&parent);
+    elsewhere.setGeometry(260, 0, 80, 30);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    QAccessibleInterface* const boxInterface = QAccessible::queryAccessibleInterface(&box);
+    QAccessibleInterface* const labelInterface = QAccessible::queryAccessibleInterface(&labelling);
+    ASSERT_NE(boxInterface, nullptr);
+    ASSERT_NE(labelInterface, nullptr);
+
+    // The caption set before the label is given its control, then changed while it has one.
+    labelling.SetCaption(Gbk("A&B"));
+    labelling.LabelFor(&box);
+    for (char const* caption : {"A&B", "&&x", "搜索：", "x&"}) {
+        SCOPED_TRACE(caption);
+        unlabelling.SetCaption(Gbk(caption));
+        labelling.SetCaption(Gbk(caption));
+        EXPECT_EQ(labelling.Caption(), Gbk(caption));
+        EXPECT_EQ(labelling.grab().toImage(), unlabelling.grab().toImage());
+        elsewhere.setFocus();
+        QTest::keyClick(&elsewhere, Qt::Key_B, Qt::AltModifier);
+        QTest::keyClick(&elsewhere, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &elsewhere);
+        EXPECT_EQ(boxInterface->text(QAccessible::Name), QString::fromUtf8(caption));
+        EXPECT_EQ(labelInterface->text(QAccessible::Name), QString::fromUtf8(caption));
+        auto const labels = boxInterface->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first, labelInterface);
+        auto const labelled = labelInterface->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled.front().first, boxInterface);
+    }
+
+    // Given up, the label names nothing and still draws its caption as it is.
+    labelling.LabelFor(nullptr);
+    EXPECT_EQ(labelling.grab().toImage(), unlabelling.grab().toImage());
+    EXPECT_TRUE(boxInterface->relations(QAccessible::Label).isEmpty());
+    EXPECT_TRUE(boxInterface->text(QAccessible::Name).isEmpty());
 }
 
 TEST(StatusBar, DocksToTheBottomWithSunkenPanes)
