@@ -276,12 +276,8 @@ TEST(MainWindow, ScreenReadersMeetAFrameAndASearchBoxNamedByItsLabel)
     EXPECT_EQ(box->role(), QAccessible::EditableText);
     EXPECT_EQ(box->text(QAccessible::Name), QString::fromUtf8("搜索："));
     EXPECT_EQ(box->parent(), frame);
-    auto const labels = box->relations(QAccessible::Label);
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.front().first, label);
-    auto const labelled = label->relations(QAccessible::Labelled);
-    ASSERT_EQ(labelled.size(), 1);
-    EXPECT_EQ(labelled.front().first, box);
+    EXPECT_EQ(testsupport::RelatedInterfaces(w.searchBox, QAccessible::Label), std::vector{label});
+    EXPECT_EQ(testsupport::RelatedInterfaces(w.label, QAccessible::Labelled), std::vector{box});
     // The label shows its caption as before.
     EXPECT_EQ(w.label->text(), QString::fromUtf8("搜索："));
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <QAccessible>
 #include <QApplication>
@@ -283,18 +284,14 @@ TEST(StaticLabel, LabelsAControlWithoutMakingAMnemonicOfAnAmpersand)
         EXPECT_EQ(QApplication::focusWidget(), &elsewhere);
         EXPECT_EQ(boxInterface->text(QAccessible::Name), QString::fromUtf8(caption));
         EXPECT_EQ(labelInterface->text(QAccessible::Name), QString::fromUtf8(caption));
-        auto const labels = boxInterface->relations(QAccessible::Label);
-        ASSERT_EQ(labels.size(), 1);
-        EXPECT_EQ(labels.front().first, labelInterface);
-        auto const labelled = labelInterface->relations(QAccessible::Labelled);
-        ASSERT_EQ(labelled.size(), 1);
-        EXPECT_EQ(labelled.front().first, boxInterface);
+        EXPECT_EQ(testsupport::RelatedInterfaces(&box, QAccessible::Label), std::vector{labelInterface});
+        EXPECT_EQ(testsupport::RelatedInterfaces(&labelling, QAccessible::Labelled), std::vector{boxInterface});
     }
 
     // Given up, the label names nothing and still draws its caption as it is.
     labelling.LabelFor(nullptr);
     EXPECT_EQ(labelling.grab().toImage(), unlabelling.grab().toImage());
-    EXPECT_TRUE(boxInterface->relations(QAccessible::Label).isEmpty());
+    EXPECT_TRUE(testsupport::RelatedInterfaces(&box, QAccessible::Label).empty());
     EXPECT_TRUE(boxInterface->text(QAccessible::Name).isEmpty());
 }
 
