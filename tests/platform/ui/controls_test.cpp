@@ -63,6 +63,24 @@ struct ShownList {
     bool exposed = false;
 };
 
+// An edit box and a button to take the focus from it, in a shown 400 x 100 window.
+struct ShownEditBox {
+    ShownEditBox()
+    {
+        parent.resize(400, 100);
+        box.setGeometry(0, 0, 300, 27);
+        elsewhere.setGeometry(310, 0, 80, 30);
+        parent.show();
+        active = QTest::qWaitForWindowActive(&parent);
+    }
+
+    QApplication& application = testsupport::EnsureTestApplication(); // before any widget
+    QWidget parent;
+    platform::ui::EditBox box{&parent};
+    QPushButton elsewhere{&parent};
+    bool active = false;
+};
+
 TEST(ReportList, CellsReturnTheExactBytesTheyWereGiven)
 {
     (void)testsupport::EnsureTestApplication();
@@ -215,15 +233,10 @@ TEST(ExportBuffer, KeepsEveryByteBeyond64KilobytesAndStaysHidden)
 
 TEST(EditBox, HoldsMoreThanQtsDefaultLimitAndHidesTheSelectionWithoutFocus)
 {
-    (void)testsupport::EnsureTestApplication();
-    QWidget parent;
-    parent.resize(400, 100);
-    platform::ui::EditBox box(&parent);
-    box.setGeometry(0, 0, 300, 27);
-    QPushButton elsewhere(&parent);
-    elsewhere.setGeometry(310, 0, 80, 30);
-    parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    ShownEditBox shown;
+    ASSERT_TRUE(shown.active);
+    platform::ui::EditBox& box = shown.box;
+    QPushButton& elsewhere = shown.elsewhere;
 
     Text const long_ = Text(std::string(40000, 'a')) + Gbk("中文");
     box.SetContent(long_);
@@ -251,19 +264,17 @@ TEST(EditBox, HoldsMoreThanQtsDefaultLimitAndHidesTheSelectionWithoutFocus)
 // for the character after it; the control's accessible name reads "&" once.
 TEST(StaticLabel, LabelsAControlWithoutMakingAMnemonicOfAnAmpersand)
 {
-    (void)testsupport::EnsureTestApplication();
-    QWidget parent;
-    parent.resize(400, 100);
-    platform::ui::StaticLabel unlabelling(&parent);
-    unlabelling.setGeometry(0, 0, 80, 24);
-    platform::ui::StaticLabel labelling(&parent);
-    labelling.setGeometry(0, 40, 80, 24);
-    platform::ui::EditBox box(&parent);
-    box.setGeometry(100, 0, 150, 27);
-    QPushButton elsewhere(&parent);
-    elsewhere.setGeometry(260, 0, 80, 30);
-    parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    ShownEditBox shown;
+    ASSERT_TRUE(shown.active);
+    platform::ui::EditBox& box = shown.box;
+    QPushButton& elsewhere = shown.elsewhere;
+    platform::ui::StaticLabel unlabelling(&shown.parent);
+    unlabelling.setGeometry(0, 40, 80, 24);
+    platform::ui::StaticLabel labelling(&shown.parent);
+    labelling.setGeometry(100, 40, 80, 24);
+    // Made after the window was shown, so shown on their own: a hidden label takes no key.
+    unlabelling.show();
+    labelling.show();
     QAccessibleInterface* const boxInterface = QAccessible::queryAccessibleInterface(&box);
     QAccessibleInterface* const labelInterface = QAccessible::queryAccessibleInterface(&labelling);
     ASSERT_NE(boxInterface, nullptr);
