@@ -158,8 +158,8 @@ private:
 } // namespace
 
 MainWindowView::MainWindowView(WindowDescription const& description, EventTable table)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : FrameWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       table_(std::move(table)), caption_(Gbk(description.caption)), outerWidth_(description.outerWidth),
       outerHeight_(description.outerHeight),
       gate_({.menuCommand = [this](int item) { RunMenuCommand(item); },
@@ -215,6 +215,7 @@ void MainWindowView::CreateControls(WindowDescription const& description)
         created.push_back(widget);
     }
     FindControls();
+    LabelSearchBox();
     Stack(created);
     WireEvents();
     BuildTabCycle(description, created);
@@ -229,6 +230,14 @@ void MainWindowView::FindControls()
     controls_.label = FindControl<platform::ui::StaticLabel>(*this, LabelName);
     controls_.list = FindControl<platform::ui::ReportList>(*this, ListName);
     controls_.exportBuffer = FindControl<platform::ui::ExportBuffer>(*this, ExportBufferName);
+}
+
+void MainWindowView::LabelSearchBox()
+{
+    // Screen readers name the search box by the label in front of it.
+    if (controls_.label != nullptr && controls_.searchBox != nullptr) {
+        controls_.label->LabelFor(controls_.searchBox);
+    }
 }
 
 void MainWindowView::Stack(std::vector<QWidget*> const& created)

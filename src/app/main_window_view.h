@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/window_description.h"
 #include "common/text.h"
+#include "platform/ui/frame_window.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ class StatusBar;
 // The live main window, built from its description: its controls, their events delivered to the
 // event table, and the operations the program calls on them. Every handler runs through the
 // window's HandlerGate, which holds what arrives while one runs.
-class MainWindowView : public QWidget, public MainWindowControls {
+class MainWindowView : public platform::ui::FrameWindow, public MainWindowControls {
 public:
     struct Controls {
         platform::ui::StatusBar* statusBar = nullptr;
@@ -88,6 +89,7 @@ private:
     // name, stacked, its events wired, and the tab cycle laid down.
     void CreateControls(WindowDescription const& description);
     void FindControls();
+    void LabelSearchBox();
     void Stack(std::vector<QWidget*> const& created);
     void WireEvents();
     void BuildTabCycle(WindowDescription const& description, std::vector<QWidget*> const& created);

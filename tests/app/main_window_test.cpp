@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -249,6 +250,40 @@ TEST(MainWindow, EveryCaptionFitsItsControl)
             << control << ": \"" << text.toStdString() << "\" is " << QFontMetrics(font).horizontalAdvance(text)
             << " px wide in " << QFontInfo(font).family().toStdString() << ", its place " << area.width() << " px";
     }
+}
+
+// What a screen reader meets: the window as a frame named by its caption, the search box named by
+// the label in front of it, the buttons by their captions.
+TEST(MainWindow, ScreenReadersMeetAFrameAndASearchBoxNamedByItsLabel)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    auto const& w = window->Widgets();
+    auto interfaceOf = [](QWidget* widget) {
+        QAccessibleInterface* const found = QAccessible::queryAccessibleInterface(widget);
+        EXPECT_NE(found, nullptr) << widget->objectName().toStdString();
+        return found;
+    };
+    QAccessibleInterface* const frame = interfaceOf(window.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Tolvane v2.0"));
+    EXPECT_EQ(frame->childCount(), 7);
+
+    QAccessibleInterface* const box = interfaceOf(w.searchBox);
+    QAccessibleInterface* const label = interfaceOf(w.label);
+    ASSERT_TRUE(box != nullptr && label != nullptr);
+    EXPECT_EQ(box->role(), QAccessible::EditableText);
+    EXPECT_EQ(box->text(QAccessible::Name), QString::fromUtf8("搜索："));
+    EXPECT_EQ(box->parent(), frame);
+    EXPECT_EQ(testsupport::RelatedInterfaces(w.searchBox, QAccessible::Label), std::vector{label});
+    EXPECT_EQ(testsupport::RelatedInterfaces(w.label, QAccessible::Labelled), std::vector{box});
+    // The label shows its caption as before.
+    EXPECT_EQ(w.label->text(), QString::fromUtf8("搜索："));
+
+    EXPECT_EQ(interfaceOf(w.searchButton)->text(QAccessible::Name), QString::fromUtf8("种子搜索>>"));
+    EXPECT_EQ(interfaceOf(w.exportButton)->text(QAccessible::Name), QString::fromUtf8("批量导出种子=>>"));
+    EXPECT_TRUE(interfaceOf(w.exportBuffer)->state().invisible);
 }
 
 TEST(MainWindow, FirstFocusIsOnTheListAndComesBackAfterReactivation)

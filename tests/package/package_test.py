@@ -6,11 +6,14 @@ the validator a distribution runs on it (lintian, desktop-file-validate, appstre
 Usage: package_test.py BUILD_DIR OUTPUT_DIR VERSION SITE_HOST UPDATE_HOST MAKER_ADDRESS
 The package is left in OUTPUT_DIR, where install_test.py takes it."""
 import gzip
+import io
+import os
 import re
 import shutil
 import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
@@ -120,6 +123,55 @@ class Package(unittest.TestCase):
         libraries = re.findall(r"\(NEEDED\).*\[(.+)\]", needed)
         self.assertIn("libc.so.6", libraries)
         self.assertFalse([lib for lib in libraries if "Qt" in lib or "curl" in lib], libraries)
+
+    def test_packaged_twice_with_one_date_gives_the_same_bytes_dated_by_it(self):
+        # scripts/package sets SOURCE_DATE_EPOCH; each run packages through a folder of its own.
+        epoch = 1700000000
+        debs = []
+        for number in (1, 2):
+            folder = OUTPUT / f"again-{number}"
+            self.addCleanup(shutil.rmtree, folder, True)
+            made = run(["cpack", "-G", "DEB", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(folder)],
+                       env={**os.environ, "SOURCE_DATE_EPOCH": str(epoch)})
+            self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
+            debs.append(folder / self.deb.name)
+        self.assertEqual(debs[0].read_bytes(), debs[1].read_bytes())
+
+        # Every date in it is that one: the ar members', the tar members', the gzip header's (or none).
+        deb = debs[0].read_bytes()
+        self.assertEqual(deb[:8], b"!<arch>\n")
+        offset, members = 8, {}
+        while offset < len(deb):
+            header = deb[offset:offset + 60]
+            name, size = header[:16].decode().strip().rstrip("/"), int(header[48:58])
+            self.assertEqual(int(header[16:28]), epoch, name)
+            members[name] = deb[offset + 60:offset + 60 + size]
+            offset += 60 + size + size % 2
+        control = next(body for name, body in members.items() if name.startswith("control.tar"))
+        if control[:2] == b"\x1f\x8b":
+            self.assertIn(struct.unpack("<I", control[4:8])[0], (0, epoch))
+        for option in ("--ctrl-tarfile", "--fsys-tarfile"):
+            tar = subprocess.run(["dpkg-deb", option, str(debs[0])], capture_output=True, check=True).stdout
+            with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
+                dates = {member.name: member.mtime for member in archive.getmembers()}
+            self.assertTrue(dates)
+            self.assertEqual({name for name, date in dates.items() if date != epoch}, set(), option)
+
+    def test_programs_name_no_folder_of_this_source_or_build(self):
+        # Installed unstripped, as the package's programs are before strip: no path of this source
+        # or build folder in them, nor in the debug sections the build-id is computed over.
+        root = Path(tempfile.mkdtemp(prefix="tolvane-unstripped-"))
+        self.addCleanup(shutil.rmtree, root, True)
+        installed = run(["cmake", "--install", str(BUILD), "--prefix", str(root / "usr")])
+        self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        programs = [p for p in root.rglob("*") if p.is_file() and p.read_bytes()[:4] == b"\x7fELF"]
+        self.assertIn(root / "usr/bin/tolvane", programs)
+        for program in programs:
+            data = program.read_bytes()
+            with self.subTest(program=str(program.relative_to(root))):
+                self.assertIn(b".debug_line", data)
+                for folder in (ROOT, BUILD):
+                    self.assertEqual(data.count(os.fsencode(folder)), 0, f"times {folder} is named")
 
     def test_lintian_finds_no_error_or_warning(self):
         result = run(["lintian", "--display-info", "--pedantic", str(self.deb)])

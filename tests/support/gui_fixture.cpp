@@ -11,11 +11,24 @@
 
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputDevice>
 #include <QPointingDevice>
+#include <QWidget>
 
 namespace testsupport {
+
+std::vector<QAccessibleInterface*> RelatedInterfaces(QWidget* widget, QAccessible::Relation relation)
+{
+    std::vector<QAccessibleInterface*> related;
+    if (QAccessibleInterface* const own = QAccessible::queryAccessibleInterface(widget)) {
+        for (auto const& [other, kind] : own->relations(relation)) {
+            related.push_back(other);
+        }
+    }
+    return related;
+}
 
 QApplication& EnsureTestApplication()
 {

@@ -8,7 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include <QAccessible>
+
 class QApplication;
+class QWidget;
 
 namespace testsupport {
 
@@ -16,6 +19,10 @@ namespace testsupport {
 // (offscreen under ctest). Never made by a global environment, so tests that need no application
 // can run in the same executable.
 QApplication& EnsureTestApplication();
+
+// The accessible interfaces that `widget`'s interface names in `relation` (its label, what it
+// labels), in the order a screen reader gets them.
+std::vector<QAccessibleInterface*> RelatedInterfaces(QWidget* widget, QAccessible::Relation relation);
 
 // One message box as the program asked for it: the text, the final flags and the title.
 struct ShownMessage {

@@ -27,7 +27,28 @@ Text StaticLabel::Caption() const { return caption_; }
 void StaticLabel::SetCaption(Text const& caption)
 {
     caption_ = caption;
-    setText(ToQString(caption));
+    ShowCaption(buddy() != nullptr);
+}
+
+void StaticLabel::LabelFor(QWidget* control)
+{
+    // The text fits the buddy it is shown with; it is set while the label has none, so no key
+    // is taken for it on the way.
+    setBuddy(nullptr);
+    ShowCaption(control != nullptr);
+    setBuddy(control);
+}
+
+void StaticLabel::ShowCaption(bool withBuddy)
+{
+    QString shown = ToQString(caption_);
+    // A label with a buddy reads "&" as the mark of a mnemonic: it would hide it, underline the
+    // next character and take Alt with that key for the buddy. Doubled, "&" is drawn as itself,
+    // takes no key, and screen readers still read it once.
+    if (withBuddy) {
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    }
+    setText(shown);
 }
 
 } // namespace platform::ui

@@ -13,8 +13,13 @@ public:
 
     [[nodiscard]] Text Caption() const;
     void SetCaption(Text const& caption);
+    // Makes the label the one screen readers name `control` by (a labelled-by relation), or, with
+    // nullptr, the label of nothing. The caption is still drawn as it is and takes no key.
+    void LabelFor(QWidget* control);
 
 private:
+    void ShowCaption(bool withBuddy);
+
     Text caption_;
 };
 

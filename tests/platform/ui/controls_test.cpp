@@ -5,13 +5,16 @@
 #include "platform/ui/export_buffer.h"
 #include "platform/ui/gbk_qstring.h"
 #include "platform/ui/report_list.h"
+#include "platform/ui/static_label.h"
 #include "platform/ui/status_bar.h"
 #include "support/gui_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -58,6 +61,24 @@ struct ShownList {
     QWidget parent;
     ReportList list{ThreeColumns(), &parent};
     bool exposed = false;
+};
+
+// An edit box and a button to take the focus from it, in a shown 400 x 100 window.
+struct ShownEditBox {
+    ShownEditBox()
+    {
+        parent.resize(400, 100);
+        box.setGeometry(0, 0, 300, 27);
+        elsewhere.setGeometry(310, 0, 80, 30);
+        parent.show();
+        active = QTest::qWaitForWindowActive(&parent);
+    }
+
+    QApplication& application = testsupport::EnsureTestApplication(); // before any widget
+    QWidget parent;
+    platform::ui::EditBox box{&parent};
+    QPushButton elsewhere{&parent};
+    bool active = false;
 };
 
 TEST(ReportList, CellsReturnTheExactBytesTheyWereGiven)
@@ -212,15 +233,10 @@ TEST(ExportBuffer, KeepsEveryByteBeyond64KilobytesAndStaysHidden)
 
 TEST(EditBox, HoldsMoreThanQtsDefaultLimitAndHidesTheSelectionWithoutFocus)
 {
-    (void)testsupport::EnsureTestApplication();
-    QWidget parent;
-    parent.resize(400, 100);
-    platform::ui::EditBox box(&parent);
-    box.setGeometry(0, 0, 300, 27);
-    QPushButton elsewhere(&parent);
-    elsewhere.setGeometry(310, 0, 80, 30);
-    parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    ShownEditBox shown;
+    ASSERT_TRUE(shown.active);
+    platform::ui::EditBox& box = shown.box;
+    QPushButton& elsewhere = shown.elsewhere;
 
     Text const long_ = Text(std::string(40000, 'a')) + Gbk("中文");
     box.SetContent(long_);
@@ -242,6 +258,52 @@ TEST(EditBox, HoldsMoreThanQtsDefaultLimitAndHidesTheSelectionWithoutFocus)
     elsewhere.setFocus();
     box.deselect();
     EXPECT_EQ(box.grab().toImage(), selectedUnfocused);
+}
+
+// A label that names a control for screen readers still draws "&" as itself and takes no Alt key
+// for the character after it; the control's accessible name reads "&" once.
+TEST(StaticLabel, LabelsAControlWithoutMakingAMnemonicOfAnAmpersand)
+{
+    ShownEditBox shown;
+    ASSERT_TRUE(shown.active);
+    platform::ui::EditBox& box = shown.box;
+    QPushButton& elsewhere = shown.elsewhere;
+    platform::ui::StaticLabel unlabelling(&shown.parent);
+    unlabelling.setGeometry(0, 40, 80, 24);
+    platform::ui::StaticLabel labelling(&shown.parent);
+    labelling.setGeometry(100, 40, 80, 24);
+    // Made after the window was shown, so shown on their own: a hidden label takes no key.
+    unlabelling.show();
+    labelling.show();
+    QAccessibleInterface* const boxInterface = QAccessible::queryAccessibleInterface(&box);
+    QAccessibleInterface* const labelInterface = QAccessible::queryAccessibleInterface(&labelling);
+    ASSERT_NE(boxInterface, nullptr);
+    ASSERT_NE(labelInterface, nullptr);
+
+    // The caption set before the label is given its control, then changed while it has one.
+    labelling.SetCaption(Gbk("A&B"));
+    labelling.LabelFor(&box);
+    for (char const* caption : {"A&B", "&&x", "搜索：", "x&"}) {
+        SCOPED_TRACE(caption);
+        unlabelling.SetCaption(Gbk(caption));
+        labelling.SetCaption(Gbk(caption));
+        EXPECT_EQ(labelling.Caption(), Gbk(caption));
+        EXPECT_EQ(labelling.grab().toImage(), unlabelling.grab().toImage());
+        elsewhere.setFocus();
+        QTest::keyClick(&elsewhere, Qt::Key_B, Qt::AltModifier);
+        QTest::keyClick(&elsewhere, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &elsewhere);
+        EXPECT_EQ(boxInterface->text(QAccessible::Name), QString::fromUtf8(caption));
+        EXPECT_EQ(labelInterface->text(QAccessible::Name), QString::fromUtf8(caption));
+        EXPECT_EQ(testsupport::RelatedInterfaces(&box, QAccessible::Label), std::vector{labelInterface});
+        EXPECT_EQ(testsupport::RelatedInterfaces(&labelling, QAccessible::Labelled), std::vector{boxInterface});
+    }
+
+    // Given up, the label names nothing and still draws its caption as it is.
+    labelling.LabelFor(nullptr);
+    EXPECT_EQ(labelling.grab().toImage(), unlabelling.grab().toImage());
+    EXPECT_TRUE(testsupport::RelatedInterfaces(&box, QAccessible::Label).empty());
+    EXPECT_TRUE(boxInterface->text(QAccessible::Name).isEmpty());
 }
 
 TEST(StatusBar, DocksToTheBottomWithSunkenPanes)
