@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,10 +49,19 @@ QString ObjectName(std::string_view name)
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// Every control the window works with is in its description under its name and of its kind; one
+// missing or of another kind is a fault of the description, stopped here rather than left as a
+// control that silently does nothing.
 template <typename Control>
 Control* FindControl(QWidget const& window, std::string_view name)
 {
-    return window.findChild<Control*>(ObjectName(name), Qt::FindDirectChildrenOnly);
+    auto* const control = dynamic_cast<Control*>(
+        window.findChild<QWidget*>(ObjectName(name), Qt::FindDirectChildrenOnly));
+    if (control == nullptr) {
+        qFatal("The window description has no control %.*s of the expected kind", static_cast<int>(name.size()),
+               name.data());
+    }
+    return control;
 }
 
 platform::ui::StatusBar* BuildStatusBar(std::vector<PaneDescription> const& panes, QWidget* window)
@@ -235,17 +245,13 @@ void MainWindowView::FindControls()
 void MainWindowView::LabelSearchBox()
 {
     // Screen readers name the search box by the label in front of it.
-    if (controls_.label != nullptr && controls_.searchBox != nullptr) {
-        controls_.label->LabelFor(controls_.searchBox);
-    }
+    controls_.label->LabelFor(controls_.searchBox);
 }
 
 void MainWindowView::Stack(std::vector<QWidget*> const& created)
 {
     // The status bar docks itself whatever its stored rectangle says.
-    if (controls_.statusBar != nullptr) {
-        controls_.statusBar->Dock();
-    }
+    controls_.statusBar->Dock();
     // The first control on top, each following one directly below the one before it.
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         (*it)->raise();
@@ -255,23 +261,17 @@ void MainWindowView::Stack(std::vector<QWidget*> const& created)
 void MainWindowView::WireEvents()
 {
     // The list's clicks arrive at its viewport; the other controls' events at the controls.
-    if (controls_.list != nullptr) {
-        controls_.list->viewport()->installEventFilter(this);
-    }
-    if (controls_.searchButton != nullptr) {
-        connect(controls_.searchButton, &QPushButton::clicked, this, [this] {
-            if (table_.searchButtonClicked) {
-                gate_.Run(table_.searchButtonClicked);
-            }
-        });
-    }
-    if (controls_.exportButton != nullptr) {
-        connect(controls_.exportButton, &QPushButton::clicked, this, [this] {
-            if (table_.exportButtonClicked) {
-                gate_.Run(table_.exportButtonClicked);
-            }
-        });
-    }
+    controls_.list->viewport()->installEventFilter(this);
+    connect(controls_.searchButton, &QPushButton::clicked, this, [this] {
+        if (table_.searchButtonClicked) {
+            gate_.Run(table_.searchButtonClicked);
+        }
+    });
+    connect(controls_.exportButton, &QPushButton::clicked, this, [this] {
+        if (table_.exportButtonClicked) {
+            gate_.Run(table_.exportButtonClicked);
+        }
+    });
 }
 
 void MainWindowView::BuildTabCycle(WindowDescription const& description, std::vector<QWidget*> const& created)

@@ -7,11 +7,10 @@
 // desktop's opener as it is, a page could have a local program, a path, a file: URL or an option
 // such as --help opened, so only the schemes a download program or a browser takes are let
 // through: these, in any case. The link actions and the Thunder handler both go by this list.
-inline constexpr std::array<std::string_view, 6> DownloadLinkSchemes = {
-    "magnet:", "thunder:", "ed2k:", "http:", "https:", "ftp:"};
-
-// The Thunder scheme, the one of the list that is only a wrapper around another link.
+// The Thunder scheme is among them; it alone is only a wrapper around another link.
 inline constexpr std::string_view ThunderScheme = "thunder:";
+inline constexpr std::array<std::string_view, 6> DownloadLinkSchemes = {
+    "magnet:", ThunderScheme, "ed2k:", "http:", "https:", "ftp:"};
 
 // True when the link starts with one of DownloadLinkSchemes, in any case.
 [[nodiscard]] bool IsDownloadLink(std::string_view link) noexcept;

@@ -10,15 +10,17 @@ namespace platform::http {
 namespace {
 
 // One mutex per kind of shared data, since the lock callbacks are told which kind they guard.
+// The callbacks run inside libcurl, which is C: a mutex that cannot be taken ends the program
+// (noexcept) rather than unwinding through it.
 // https://curl.se/libcurl/c/CURLSHOPT_LOCKFUNC.html
 using ShareLocks = std::array<std::mutex, CURL_LOCK_DATA_LAST>;
 
-void LockShare(CURL*, curl_lock_data data, curl_lock_access, void* locks)
+void LockShare(CURL*, curl_lock_data data, curl_lock_access, void* locks) noexcept
 {
     (*static_cast<ShareLocks*>(locks))[static_cast<std::size_t>(data)].lock();
 }
 
-void UnlockShare(CURL*, curl_lock_data data, void* locks)
+void UnlockShare(CURL*, curl_lock_data data, void* locks) noexcept
 {
     (*static_cast<ShareLocks*>(locks))[static_cast<std::size_t>(data)].unlock();
 }

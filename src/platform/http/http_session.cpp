@@ -47,9 +47,9 @@ struct Transfer {
 
 // The callbacks run inside libcurl, which is C: no exception may leave them. Running out of memory
 // while storing what came ends the transfer as a refused write (CURLE_WRITE_ERROR, no cap reached,
-// so Outcome::Failed), and the body is given back whole: a part of it kept with memory short would
-// only make the caller's copy fail next.
-void GiveBackBody(Transfer& transfer) noexcept
+// so Outcome::Failed), and the body is dropped, its memory freed: a part of it kept with memory short
+// would only make the caller's copy fail next.
+void DropBody(Transfer& transfer) noexcept
 {
     transfer.body = std::string();
 }
@@ -69,7 +69,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
         }
         transfer.body.append(data, bytes);
     } catch (...) {
-        GiveBackBody(transfer);
+        DropBody(transfer);
         return 0;
     }
     return bytes;
@@ -89,7 +89,7 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
                  && ::strncasecmp(line.data(), LengthName.data(), LengthName.size()) == 0)
             transfer.contentLength = std::string(line.substr(LengthName.size())); // ReadSize skips the blanks
     } catch (...) {
-        GiveBackBody(transfer);
+        DropBody(transfer);
         return 0; // not the count given: the transfer ends with CURLE_WRITE_ERROR
     }
     return bytes;
