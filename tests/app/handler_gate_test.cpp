@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,36 +78,57 @@ protected:
                       .closeRequest = [this] { replayed.push_back("close"); }}};
 };
 
+// A shown, active KeyRecorder and two ways to type at it: `now` hands a key to the window at
+// once, `queue` leaves it in the window system's queue, as keys typed during a wait are left.
+struct TypedWindow {
+    explicit TypedWindow(HandlerGate& gate) : window(gate)
+    {
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+    }
+    void Now(QEvent::Type type, int code, char const* text, bool repeat = false)
+    {
+        (void)QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window.windowHandle(), type, code, Qt::NoModifier, QString::fromLatin1(text), repeat);
+    }
+    void Queue(QEvent::Type type, int code, char const* text, bool repeat = false)
+    {
+        (void)QWindowSystemInterface::handleKeyEvent(window.windowHandle(), type, code, Qt::NoModifier,
+                                                     QString::fromLatin1(text), repeat);
+    }
+
+    KeyRecorder window;
+    bool active = false;
+};
+
+// Runs a handler on `gate` that waits while `typed` queues keys; what reached the window.
+std::vector<std::string> KeysAfterAWait(HandlerGate& gate, TypedWindow& typed, std::function<void()> const& during)
+{
+    EXPECT_TRUE(typed.active);
+    gate.Run([&] {
+        EXPECT_TRUE(gate.HandlerRunning());
+        WaitWhile(during);
+    });
+    EXPECT_FALSE(gate.HandlerRunning());
+    return typed.window.keys;
+}
+
 // Holds A down through a handler's wait while X repeats it, then types B; what reached the window.
 std::vector<std::string> KeysAfterAWait(HandlerGate& gate)
 {
-    KeyRecorder window(gate);
-    window.show();
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    QWindow* const handle = window.windowHandle();
-    auto key = [handle](QEvent::Type type, int code, char const* text, bool repeat = false) {
-        (void)QWindowSystemInterface::handleKeyEvent(handle, type, code, Qt::NoModifier, QString::fromLatin1(text),
-                                                     repeat);
-    };
-
+    TypedWindow typed(gate);
     // The press that started the handler is down; X repeats it while the handler waits.
-    (void)QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        handle, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    gate.Run([&] {
-        EXPECT_TRUE(gate.HandlerRunning());
-        WaitWhile([&] {
-            for (int i = 0; i < 15; ++i) {
-                key(QEvent::KeyRelease, Qt::Key_A, "a", true);
-                key(QEvent::KeyPress, Qt::Key_A, "a", true);
-            }
-            key(QEvent::KeyRelease, Qt::Key_A, "a");
-            key(QEvent::KeyPress, Qt::Key_B, "b");
-            key(QEvent::KeyRelease, Qt::Key_B, "b");
-        });
+    typed.Now(QEvent::KeyPress, Qt::Key_A, "a");
+    return KeysAfterAWait(gate, typed, [&] {
+        for (int i = 0; i < 15; ++i) {
+            typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a", true);
+            typed.Queue(QEvent::KeyPress, Qt::Key_A, "a", true);
+        }
+        typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
+        typed.Queue(QEvent::KeyPress, Qt::Key_B, "b");
+        typed.Queue(QEvent::KeyRelease, Qt::Key_B, "b");
     });
-    EXPECT_FALSE(gate.HandlerRunning());
-    return window.keys;
 }
 
 std::vector<std::string> const OnePressThenB{"press a", "press a repeat", "release a", "press b", "release b"};
@@ -125,6 +147,66 @@ TEST_F(HandlerGateTest, AnotherGateEndingLeavesThisOneCountingWaits)
     EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
 }
 
+TEST_F(HandlerGateTest, AGateMadeEarlierEndingLeavesTheNewerOneCountingWaits)
+{
+    auto earlier = std::make_unique<HandlerGate>(HandlerGate::Replays{});
+    auto newer = std::make_unique<HandlerGate>(HandlerGate::Replays{});
+    earlier.reset();
+    EXPECT_EQ(KeysAfterAWait(*newer), OnePressThenB);
+}
+
+// A key stays down until a release that is not X's repeat: a press of it typed during a wait is
+// one of its repeats.
+TEST_F(HandlerGateTest, OnlyAReleaseNotMarkedAsARepeatLiftsTheKey)
+{
+    struct Case {
+        bool releaseMarkedAsRepeat;
+        std::vector<std::string> keys;
+    };
+    Case const cases[] = {
+        {true, {"press a", "release a repeat", "press a repeat"}},
+        {false, {"press a", "release a", "press a"}},
+    };
+    for (auto const& [marked, keys] : cases) {
+        TypedWindow typed(gate);
+        typed.Now(QEvent::KeyPress, Qt::Key_A, "a");
+        typed.Now(QEvent::KeyRelease, Qt::Key_A, "a", marked);
+        EXPECT_EQ(KeysAfterAWait(gate, typed, [&] { typed.Queue(QEvent::KeyPress, Qt::Key_A, "a"); }), keys)
+            << marked;
+        typed.Now(QEvent::KeyRelease, Qt::Key_A, "a");
+    }
+}
+
+TEST_F(HandlerGateTest, KeysTypedDuringANestedHandlersWaitWaitForTheOuterHandler)
+{
+    TypedWindow typed(gate);
+    ASSERT_TRUE(typed.active);
+    gate.Run([&] {
+        gate.Run([&] {
+            WaitWhile([&] {
+                typed.Queue(QEvent::KeyPress, Qt::Key_B, "b");
+                typed.Queue(QEvent::KeyRelease, Qt::Key_B, "b");
+            });
+        });
+        EXPECT_TRUE(typed.window.keys.empty()) << "delivered while the outer handler runs";
+    });
+    EXPECT_EQ(typed.window.keys, (std::vector<std::string>{"press b", "release b"}));
+}
+
+// A request held by one handler and not yet replayed when the next handler starts waits for that
+// one too.
+TEST_F(HandlerGateTest, AHeldRequestIsNotReplayedInsideTheNextHandlersWait)
+{
+    gate.Run([&] { gate.HoldCloseRequest(); });
+    gate.Run([&] {
+        WaitWhile([] {});
+        Settle();
+        EXPECT_TRUE(replayed.empty()) << "replayed inside the second handler";
+    });
+    Settle();
+    EXPECT_EQ(replayed, std::vector<std::string>{"close"});
+}
+
 TEST_F(HandlerGateTest, RequestsHeldDuringAHandlerAreReplayedOnceAfterIt)
 {
     struct Case {
@@ -138,6 +220,11 @@ TEST_F(HandlerGateTest, RequestsHeldDuringAHandlerAreReplayedOnceAfterIt)
         {[](HandlerGate& g) { g.HoldCloseRequest(); g.HoldLogOffQuery(); }, {"log-off"}},
         {[](HandlerGate& g) { g.HoldMenuCommand(3); g.HoldCloseRequest(); g.HoldMenuCommand(0); },
          {"menu 3", "menu 0", "close"}},
+        {[](HandlerGate& g) { g.HoldLogOffQuery(); }, {"log-off"}},
+        // Menu commands first, in the order they came, then the log-off, which covers the close
+        // whichever came first.
+        {[](HandlerGate& g) { g.HoldLogOffQuery(); g.HoldMenuCommand(2); g.HoldCloseRequest(); g.HoldMenuCommand(2); },
+         {"menu 2", "menu 2", "log-off"}},
     };
     for (auto const& [hold, replays] : cases) {
         replayed.clear();
