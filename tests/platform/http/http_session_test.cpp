@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace platform::http;
 using testsupport::LoopbackServer;
@@ -241,18 +243,28 @@ TEST_F(HttpSession, ADripEndsAtTheWholeTransferBoundWithWhatCame)
     EXPECT_EQ(response.body, Pattern(400).substr(0, response.body.size()));
 }
 
+// A body as long as the cap is whole; one byte more and it ends at the cap. With a small cap set,
+// and with the session's own of 32 MiB.
 TEST_F(HttpSession, CutsTheBodyAtTheCap)
 {
-    server.Route("/announced", Scenario::Fixed(Pattern(200000)));
-    server.Route("/unannounced", Scenario::CloseDelimited(Pattern(200000)));
-    SessionBounds bounds = CurrentSessionBounds();
-    bounds.bodyCap = 50000;
-    SetSessionBounds(bounds);
-
-    for (char const* target : {"/announced", "/unannounced"}) {
-        Response const response = Get(To(server, target));
-        EXPECT_EQ(response.outcome, Outcome::Capped) << target;
-        EXPECT_EQ(response.body, Pattern(50000)) << target;
+    for (std::size_t const cap : {std::size_t{50000}, std::size_t{32} << 20}) {
+        SessionBounds bounds = CurrentSessionBounds();
+        if (cap != bounds.bodyCap) {
+            bounds.bodyCap = cap;
+            SetSessionBounds(bounds);
+        }
+        std::string const full = Pattern(cap + 1);
+        for (auto const& [size, outcome] : {std::pair{cap - 1, Outcome::Complete}, {cap, Outcome::Complete},
+                                            {cap + 1, Outcome::Capped}}) {
+            server.Route("/announced", Scenario::Fixed(full.substr(0, size)));
+            server.Route("/unannounced", Scenario::CloseDelimited(full.substr(0, size)));
+            for (char const* target : {"/announced", "/unannounced"}) {
+                Response const response = Get(To(server, target));
+                EXPECT_EQ(response.outcome, outcome) << target << " " << size;
+                EXPECT_EQ(response.body.size(), std::min(size, cap)) << target << " " << size;
+                EXPECT_TRUE(full.starts_with(response.body)) << target << " " << size;
+            }
+        }
     }
 }
 

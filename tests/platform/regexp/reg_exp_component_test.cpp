@@ -394,8 +394,13 @@ TEST(RegExpComponent, SpelledOutCountsGrowThePatternUpToACapOnly)
     ASSERT_TRUE(atTheCap);
     EXPECT_EQ(atTheCap->size(), 1u);
     EXPECT_EQ(Matches(repeated(16361) + u"b", subject), std::nullopt);
-    // The growth of every count in the pattern counts against the one cap.
+    // What every count in the pattern adds counts against the one cap: two counts over an atom of
+    // 10000 units fit in it, three do not.
     EXPECT_EQ(Matches(repeated(16360) + u"|" + repeated(16360), subject), std::nullopt);
+    auto const two = Matches(repeated(10000) + u"|" + repeated(10000), subject);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->size(), 1u);
+    EXPECT_EQ(Matches(repeated(10000) + u"|" + repeated(10000) + u"|" + repeated(10000), subject), std::nullopt);
 }
 
 TEST(RegExpComponent, CostlyStartPositionsFindWhatAnUnlimitedSearchFinds)
