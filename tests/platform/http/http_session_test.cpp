@@ -243,13 +243,13 @@ TEST_F(HttpSession, ADripEndsAtTheWholeTransferBoundWithWhatCame)
     EXPECT_EQ(response.body, Pattern(400).substr(0, response.body.size()));
 }
 
-// A body as long as the cap is whole; one byte more and it ends at the cap. With a small cap set,
-// and with the session's own of 32 MiB.
+// A body as long as the cap is whole; one byte more and it ends at the cap. With the session's own
+// cap of 32 MiB, and with a small one set.
 TEST_F(HttpSession, CutsTheBodyAtTheCap)
 {
-    for (std::size_t const cap : {std::size_t{50000}, std::size_t{32} << 20}) {
-        SessionBounds bounds = CurrentSessionBounds();
-        if (cap != bounds.bodyCap) {
+    for (auto const& [set, cap] : {std::pair{false, std::size_t{32} << 20}, {true, std::size_t{50000}}}) {
+        if (set) {
+            SessionBounds bounds = CurrentSessionBounds();
             bounds.bodyCap = cap;
             SetSessionBounds(bounds);
         }
