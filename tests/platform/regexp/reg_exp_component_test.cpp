@@ -403,6 +403,47 @@ TEST(RegExpComponent, SpelledOutCountsGrowThePatternUpToACapOnly)
     EXPECT_EQ(Matches(repeated(10000) + u"|" + repeated(10000) + u"|" + repeated(10000), subject), std::nullopt);
 }
 
+// The budget of a collection at its edge. Every attempt at an "x" of a run tries thousands of ways
+// before it fails; after 301 such runs what is left still pays for searching the cheap rest to its
+// "c", after 302 it does not. However long the cheap rest, its positions bring the budget what
+// searching them costs.
+TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
+{
+    struct Case {
+        int costlyRuns;
+        std::size_t cheapUnits;
+        std::size_t found;
+    };
+    Case const cases[] = {{301, 1000, 1}, {302, 1000, 0}, {301, 300000, 1}, {302, 300000, 0}};
+    for (auto const& [costlyRuns, cheapUnits, found] : cases) {
+        std::u16string subject;
+        for (int i = 0; i < costlyRuns; ++i) {
+            subject += u"x" + std::u16string(12, u'a');
+        }
+        subject += std::u16string(cheapUnits, u'b') + u"c";
+        auto const matches = Matches(u"x(?:a|a){0,12}d|c", subject);
+        ASSERT_TRUE(matches);
+        EXPECT_EQ(matches->size(), found) << costlyRuns << " costly runs, " << cheapUnits << " cheap units";
+    }
+}
+
+// The interpreter keeps a frame for every repetition of the group, each as large as the list of
+// the pattern's 101 groups (a back-reference keeps the pattern out of JIT code). The frames of
+// 12824 repetitions fit in the heap limit; one more and the collection ends empty.
+TEST(RegExpComponent, InterpreterFramesStopAtTheHeapLimit)
+{
+    std::u16string pattern = u"(?:(a)|b";
+    for (int group = 0; group < 100; ++group) {
+        pattern += u"|(c)";
+    }
+    pattern += u")*d\\1";
+    for (auto const& [repetitions, found] : {std::pair{std::size_t{12824}, std::size_t{1}}, {12825, 0}}) {
+        auto const matches = Matches(pattern, std::u16string(repetitions, u'a') + u"da");
+        ASSERT_TRUE(matches);
+        EXPECT_EQ(matches->size(), found) << repetitions << " repetitions";
+    }
+}
+
 TEST(RegExpComponent, CostlyStartPositionsFindWhatAnUnlimitedSearchFinds)
 {
     // Each attempt at an "a" (or a face) of a run tries hundreds of ways before it fails, more
