@@ -117,7 +117,11 @@ bool HandlerGate::HoldRepeat(QObject* watched, QEvent* event)
     // told here: a press of a key that is down, or a release and a press of one key at one instant.
     auto const* key = static_cast<QKeyEvent const*>(event);
     if (event->type() == QEvent::KeyRelease) {
-        SendHeldRelease();
+        // A release held before this one pairs with no press; it goes out, after the repeat held
+        // before it. A repeat held alone stays: this release may pair with its next press.
+        if (heldRelease_) {
+            SendHeldKeys();
+        }
         if (keysDown_.count(key->key()) != 0) {
             heldRelease_ = Held(watched, *key);
             return true;
