@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -24,8 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A focusable window that records the keys that reach it, behind the gate as the main window's
-// controls are.
+// A focusable window that records the keys and clicks that reach it, behind the gate as the main
+// window's controls are.
 class KeyRecorder : public QWidget {
 public:
     explicit KeyRecorder(HandlerGate& gate) : gate_(gate)
@@ -35,11 +37,20 @@ public:
     }
 
     std::vector<std::string> keys;
+    // Runs, when set, as each press reaches the window, with the key's text.
+    std::function<void(std::string const&)> onPress;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override { return gate_.HoldRepeat(watched, event); }
-    void keyPressEvent(QKeyEvent* event) override { Record("press", *event); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        Record("press", *event);
+        if (onPress) {
+            onPress(event->text().toStdString());
+        }
+    }
     void keyReleaseEvent(QKeyEvent* event) override { Record("release", *event); }
+    void mousePressEvent(QMouseEvent*) override { keys.push_back("click"); }
 
 private:
     void Record(std::string const& what, QKeyEvent const& event)
@@ -92,14 +103,27 @@ struct TypedWindow {
         (void)QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             window.windowHandle(), type, code, Qt::NoModifier, QString::fromLatin1(text), repeat);
     }
-    void Queue(QEvent::Type type, int code, char const* text, bool repeat = false)
+    // Each queued key has a time of its own unless `at` gives one: X gives the release and the
+    // press of one of its repeats the same time.
+    void Queue(QEvent::Type type, int code, char const* text, bool repeat = false, ulong at = 0)
     {
-        (void)QWindowSystemInterface::handleKeyEvent(window.windowHandle(), type, code, Qt::NoModifier,
-                                                     QString::fromLatin1(text), repeat);
+        (void)QWindowSystemInterface::handleKeyEvent(window.windowHandle(), at != 0 ? at : (clock += 10), type, code,
+                                                     Qt::NoModifier, QString::fromLatin1(text), repeat);
+    }
+    void QueueClick()
+    {
+        QPointF const middle(window.width() / 2.0, window.height() / 2.0);
+        for (auto const& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                            {QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+            (void)QWindowSystemInterface::handleMouseEvent(window.windowHandle(), middle,
+                                                           window.mapToGlobal(middle), buttons, Qt::LeftButton,
+                                                           type);
+        }
     }
 
     KeyRecorder window;
     bool active = false;
+    ulong clock = 1'000'000;
 };
 
 // Runs a handler on `gate` that waits while `typed` queues keys; what reached the window.
@@ -175,6 +199,182 @@ TEST_F(HandlerGateTest, OnlyAReleaseNotMarkedAsARepeatLiftsTheKey)
             << marked;
         typed.Now(QEvent::KeyRelease, Qt::Key_A, "a");
     }
+}
+
+// A repeat held back to be folded, and a release held to be paired with a press, go out before
+// whatever comes after them.
+TEST_F(HandlerGateTest, HeldKeysGoOutBeforeTheInputThatFollows)
+{
+    struct Case {
+        char const* what;
+        std::function<void(TypedWindow&)> during;
+        std::vector<std::string> keys;
+    };
+    std::vector<Case> const cases{
+        {"a click after repeats",
+         [](TypedWindow& typed) {
+             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a", true);
+             typed.Queue(QEvent::KeyPress, Qt::Key_A, "a", true);
+             typed.QueueClick();
+             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
+         },
+         {"press a", "press a repeat", "click", "release a"}},
+        {"a click after a release",
+         [](TypedWindow& typed) {
+             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
+             typed.QueueClick();
+         },
+         {"press a", "release a", "click"}},
+        {"another key's press after a release",
+         [](TypedWindow& typed) {
+             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
+             typed.Queue(QEvent::KeyPress, Qt::Key_B, "b");
+             typed.Queue(QEvent::KeyRelease, Qt::Key_B, "b");
+         },
+         {"press a", "release a", "press b", "release b"}},
+        {"another key's repeats after a release",
+         [](TypedWindow& typed) {
+             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
+             typed.Queue(QEvent::KeyPress, Qt::Key_B, "b", true);
+             typed.Queue(QEvent::KeyPress, Qt::Key_B, "b", true);
+             typed.Queue(QEvent::KeyRelease, Qt::Key_B, "b");
+         },
+         {"press a", "release a", "press b repeat", "release b"}},
+    };
+    for (auto const& [what, during, keys] : cases) {
+        TypedWindow typed(gate);
+        typed.Now(QEvent::KeyPress, Qt::Key_A, "a");
+        EXPECT_EQ(KeysAfterAWait(gate, typed, [&] { during(typed); }), keys) << what;
+    }
+}
+
+// Keys typed during a wait reach the window in the order they were typed; only a key's repeats
+// that follow one another fold into one press.
+TEST_F(HandlerGateTest, HeldKeysKeepTheirOrderAndOnlyRepeatsFold)
+{
+    using enum QEvent::Type;
+    constexpr ulong T = 5'000'000;
+    struct Case {
+        char const* what;
+        std::vector<int> downBefore; // pressed before the handler starts
+        std::function<void(TypedWindow&)> during;
+        std::vector<std::string> keys;
+    };
+    std::vector<Case> const cases{
+        {"two keys let go", {Qt::Key_A, Qt::Key_B},
+         [](TypedWindow& t) {
+             t.Queue(KeyRelease, Qt::Key_A, "a");
+             t.Queue(KeyRelease, Qt::Key_B, "b");
+         },
+         {"press a", "press b", "release a", "release b"}},
+        {"one key let go between another's repeats", {Qt::Key_A, Qt::Key_B},
+         [](TypedWindow& t) {
+             t.Queue(KeyPress, Qt::Key_B, "b", true);
+             t.Queue(KeyRelease, Qt::Key_A, "a");
+             t.Queue(KeyPress, Qt::Key_B, "b", true);
+             t.Queue(KeyRelease, Qt::Key_B, "b");
+         },
+         {"press a", "press b", "press b repeat", "release a", "press b repeat", "release b"}},
+        {"another key pressed after repeats", {Qt::Key_A},
+         [](TypedWindow& t) {
+             t.Queue(KeyPress, Qt::Key_A, "a", true);
+             t.Queue(KeyPress, Qt::Key_B, "b");
+             t.Queue(KeyRelease, Qt::Key_B, "b");
+             t.Queue(KeyRelease, Qt::Key_A, "a");
+         },
+         {"press a", "press a repeat", "press b", "release b", "release a"}},
+        {"repeats of two keys", {Qt::Key_A, Qt::Key_B},
+         [](TypedWindow& t) {
+             t.Queue(KeyPress, Qt::Key_A, "a", true);
+             t.Queue(KeyPress, Qt::Key_B, "b", true);
+             t.Queue(KeyRelease, Qt::Key_B, "b");
+             t.Queue(KeyRelease, Qt::Key_A, "a");
+         },
+         {"press a", "press b", "press a repeat", "press b repeat", "release b", "release a"}},
+        {"a release and a press at one instant, unmarked", {Qt::Key_A},
+         [](TypedWindow& t) {
+             t.Queue(KeyRelease, Qt::Key_A, "a", false, T);
+             t.Queue(KeyPress, Qt::Key_A, "a", false, T);
+             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
+         },
+         {"press a", "press a repeat", "release a"}},
+        {"a release marked as a repeat, then an unmarked press", {Qt::Key_A},
+         [](TypedWindow& t) {
+             t.Queue(KeyRelease, Qt::Key_A, "a", true, T);
+             t.Queue(KeyPress, Qt::Key_A, "a", false, T + 10);
+             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
+         },
+         {"press a", "press a repeat", "release a"}},
+        {"an unmarked release, then a press marked as a repeat", {Qt::Key_A},
+         [](TypedWindow& t) {
+             t.Queue(KeyRelease, Qt::Key_A, "a", false, T);
+             t.Queue(KeyPress, Qt::Key_A, "a", true, T + 10);
+             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
+         },
+         {"press a", "press a repeat", "release a"}},
+        {"the key let go and pressed again", {Qt::Key_A},
+         [](TypedWindow& t) {
+             t.Queue(KeyRelease, Qt::Key_A, "a", false, T);
+             t.Queue(KeyPress, Qt::Key_A, "a", false, T + 10);
+             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
+         },
+         {"press a", "release a", "press a", "release a"}},
+    };
+    for (auto const& [what, downBefore, during, keys] : cases) {
+        TypedWindow typed(gate);
+        for (int const key : downBefore) {
+            typed.Now(KeyPress, key, key == Qt::Key_A ? "a" : "b");
+        }
+        EXPECT_EQ(KeysAfterAWait(gate, typed, [&] { during(typed); }), keys) << what;
+    }
+}
+
+// A repeat folds only into a held repeat of the same key for the same window.
+TEST_F(HandlerGateTest, RepeatsForTwoWindowsStaySeparate)
+{
+    TypedWindow first(gate);
+    TypedWindow second(gate);
+    ASSERT_TRUE(second.active);
+    first.Now(QEvent::KeyPress, Qt::Key_A, "a");
+    gate.Run([&] {
+        WaitWhile([&] {
+            first.Queue(QEvent::KeyPress, Qt::Key_A, "a", true);
+            second.Queue(QEvent::KeyPress, Qt::Key_A, "a", true);
+            second.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
+        });
+    });
+    EXPECT_EQ(first.window.keys, (std::vector<std::string>{"press a", "press a repeat"}));
+    EXPECT_EQ(second.window.keys, (std::vector<std::string>{"press a repeat", "release a"}));
+}
+
+// A key delivered after a wait may start a handler that waits in turn. What was typed during that
+// second wait, and what was held meanwhile, wait for that handler to return, and then for the rest
+// of the first wait's input.
+TEST_F(HandlerGateTest, AHandlerStartedByHeldInputHoldsWhatComesDuringIt)
+{
+    std::vector<std::string> log;
+    HandlerGate logged({.menuCommand = {}, .logOffQuery = {}, .closeRequest = [&log] { log.push_back("close"); }});
+    TypedWindow typed(logged);
+    ASSERT_TRUE(typed.active);
+    typed.window.onPress = [&](std::string const& key) {
+        log.push_back("press " + key);
+        if (key != "b") {
+            return;
+        }
+        logged.Run([&] {
+            logged.HoldCloseRequest();
+            WaitWhile([&] { typed.Queue(QEvent::KeyPress, Qt::Key_D, "d"); });
+        });
+        log.push_back("b handled");
+    };
+    logged.Run([&] {
+        WaitWhile([&] {
+            typed.Queue(QEvent::KeyPress, Qt::Key_B, "b");
+            typed.Queue(QEvent::KeyPress, Qt::Key_C, "c");
+        });
+    });
+    Settle();
+    EXPECT_EQ(log, (std::vector<std::string>{"press b", "b handled", "press c", "press d", "close"}));
 }
 
 TEST_F(HandlerGateTest, KeysTypedDuringANestedHandlersWaitWaitForTheOuterHandler)
