@@ -127,6 +127,16 @@ TEST(Closing, LogOffAsksOnlyWithLeaveToInteractAndARefusalCancelsIt)
     EXPECT_EQ(presenter.Shown().size(), 2U);
 }
 
+// Where the application's QSessionManager keeps its connection to the session. Qt exports no type
+// information for its private classes, which the undefined-behaviour sanitizer's check of dynamic
+// types would look up here.
+__attribute__((no_sanitize_undefined, noinline)) QPlatformSessionManager*& SessionConnection()
+{
+    return static_cast<QSessionManagerPrivate*>(
+               QObjectPrivate::get(QGuiApplicationPrivate::instance()->session_manager))
+        ->platformSessionManager;
+}
+
 // The session manager's side of one log-off, recorded. Only the platform's connection to the
 // session is replaced: the application's QSessionManager and its commit-data request are Qt's own.
 class RecordedSession : public QPlatformSessionManager {
@@ -134,16 +144,9 @@ public:
     explicit RecordedSession(bool interactionAllowed)
         : QPlatformSessionManager(QString(), QString()), interactionAllowed_(interactionAllowed)
     {
-        auto* const manager = static_cast<QSessionManagerPrivate*>(
-            QObjectPrivate::get(QGuiApplicationPrivate::instance()->session_manager));
-        replaced_ = std::exchange(manager->platformSessionManager, this);
+        replaced_ = std::exchange(SessionConnection(), this);
     }
-    ~RecordedSession() override
-    {
-        auto* const manager = static_cast<QSessionManagerPrivate*>(
-            QObjectPrivate::get(QGuiApplicationPrivate::instance()->session_manager));
-        manager->platformSessionManager = replaced_;
-    }
+    ~RecordedSession() override { SessionConnection() = replaced_; }
     RecordedSession(RecordedSession const&) = delete;
     RecordedSession& operator=(RecordedSession const&) = delete;
 
