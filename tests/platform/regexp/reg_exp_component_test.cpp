@@ -403,27 +403,31 @@ TEST(RegExpComponent, SpelledOutCountsGrowThePatternUpToACapOnly)
     EXPECT_EQ(Matches(repeated(10000) + u"|" + repeated(10000) + u"|" + repeated(10000), subject), std::nullopt);
 }
 
-// The budget of a collection at its edge. Every attempt at an "x" of a run tries thousands of ways
-// before it fails; after 301 such runs what is left still pays for searching the cheap rest to its
-// "c", after 302 it does not. However long the cheap rest, its positions bring the budget what
-// searching them costs.
+// The budget of a collection at its edge. Every attempt at an "x" of a long run tries thousands
+// of ways before it fails, at an "x" of a short run a few hundred; after 301 long runs and 138
+// short ones what is left still pays for searching the cheap rest to its "c", after one short run
+// more it does not. However long the cheap rest, its positions bring the budget what searching
+// them costs.
 TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
 {
     struct Case {
-        int costlyRuns;
+        int shortRuns;
         std::size_t cheapUnits;
         std::size_t found;
     };
-    Case const cases[] = {{301, 1000, 1}, {302, 1000, 0}, {301, 300000, 1}, {302, 300000, 0}};
-    for (auto const& [costlyRuns, cheapUnits, found] : cases) {
+    Case const cases[] = {{138, 1000, 1}, {139, 1000, 0}, {138, 300000, 1}, {139, 300000, 0}};
+    for (auto const& [shortRuns, cheapUnits, found] : cases) {
         std::u16string subject;
-        for (int i = 0; i < costlyRuns; ++i) {
+        for (int i = 0; i < 301; ++i) {
             subject += u"x" + std::u16string(12, u'a');
+        }
+        for (int i = 0; i < shortRuns; ++i) {
+            subject += u"xaaaa";
         }
         subject += std::u16string(cheapUnits, u'b') + u"c";
         auto const matches = Matches(u"x(?:a|a){0,12}d|c", subject);
         ASSERT_TRUE(matches);
-        EXPECT_EQ(matches->size(), found) << costlyRuns << " costly runs, " << cheapUnits << " cheap units";
+        EXPECT_EQ(matches->size(), found) << shortRuns << " short runs, " << cheapUnits << " cheap units";
     }
 }
 
