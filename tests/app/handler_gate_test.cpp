@@ -254,78 +254,58 @@ TEST_F(HandlerGateTest, HeldKeysKeepTheirOrderAndOnlyRepeatsFold)
 {
     using enum QEvent::Type;
     constexpr ulong T = 5'000'000;
+    struct Typed {
+        QEvent::Type type;
+        int key;
+        bool markedAsRepeat = false;
+        ulong at = 0; // 0: a time of its own
+    };
     struct Case {
         char const* what;
         std::vector<int> downBefore; // pressed before the handler starts
-        std::function<void(TypedWindow&)> during;
+        std::vector<Typed> during;
         std::vector<std::string> keys;
     };
+    int const A = Qt::Key_A;
+    int const B = Qt::Key_B;
     std::vector<Case> const cases{
-        {"two keys let go", {Qt::Key_A, Qt::Key_B},
-         [](TypedWindow& t) {
-             t.Queue(KeyRelease, Qt::Key_A, "a");
-             t.Queue(KeyRelease, Qt::Key_B, "b");
-         },
+        {"two keys let go", {A, B}, {{KeyRelease, A}, {KeyRelease, B}},
          {"press a", "press b", "release a", "release b"}},
-        {"one key let go between another's repeats", {Qt::Key_A, Qt::Key_B},
-         [](TypedWindow& t) {
-             t.Queue(KeyPress, Qt::Key_B, "b", true);
-             t.Queue(KeyRelease, Qt::Key_A, "a");
-             t.Queue(KeyPress, Qt::Key_B, "b", true);
-             t.Queue(KeyRelease, Qt::Key_B, "b");
-         },
+        {"one key let go between another's repeats", {A, B},
+         {{KeyPress, B, true}, {KeyRelease, A}, {KeyPress, B, true}, {KeyRelease, B}},
          {"press a", "press b", "press b repeat", "release a", "press b repeat", "release b"}},
-        {"another key pressed after repeats", {Qt::Key_A},
-         [](TypedWindow& t) {
-             t.Queue(KeyPress, Qt::Key_A, "a", true);
-             t.Queue(KeyPress, Qt::Key_B, "b");
-             t.Queue(KeyRelease, Qt::Key_B, "b");
-             t.Queue(KeyRelease, Qt::Key_A, "a");
-         },
+        {"another key pressed after repeats", {A},
+         {{KeyPress, A, true}, {KeyPress, B}, {KeyRelease, B}, {KeyRelease, A}},
          {"press a", "press a repeat", "press b", "release b", "release a"}},
-        {"repeats of two keys", {Qt::Key_A, Qt::Key_B},
-         [](TypedWindow& t) {
-             t.Queue(KeyPress, Qt::Key_A, "a", true);
-             t.Queue(KeyPress, Qt::Key_B, "b", true);
-             t.Queue(KeyRelease, Qt::Key_B, "b");
-             t.Queue(KeyRelease, Qt::Key_A, "a");
-         },
+        {"repeats of two keys", {A, B}, {{KeyPress, A, true}, {KeyPress, B, true}, {KeyRelease, B}, {KeyRelease, A}},
          {"press a", "press b", "press a repeat", "press b repeat", "release b", "release a"}},
-        {"a release and a press at one instant, unmarked", {Qt::Key_A},
-         [](TypedWindow& t) {
-             t.Queue(KeyRelease, Qt::Key_A, "a", false, T);
-             t.Queue(KeyPress, Qt::Key_A, "a", false, T);
-             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
-         },
+        {"a release and a press at one instant, unmarked", {A},
+         {{KeyRelease, A, false, T}, {KeyPress, A, false, T}, {KeyRelease, A, false, T + 50}},
          {"press a", "press a repeat", "release a"}},
-        {"a release marked as a repeat, then an unmarked press", {Qt::Key_A},
-         [](TypedWindow& t) {
-             t.Queue(KeyRelease, Qt::Key_A, "a", true, T);
-             t.Queue(KeyPress, Qt::Key_A, "a", false, T + 10);
-             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
-         },
+        {"a release marked as a repeat, then an unmarked press", {A},
+         {{KeyRelease, A, true, T}, {KeyPress, A, false, T + 10}, {KeyRelease, A, false, T + 50}},
          {"press a", "press a repeat", "release a"}},
-        {"an unmarked release, then a press marked as a repeat", {Qt::Key_A},
-         [](TypedWindow& t) {
-             t.Queue(KeyRelease, Qt::Key_A, "a", false, T);
-             t.Queue(KeyPress, Qt::Key_A, "a", true, T + 10);
-             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
-         },
+        {"an unmarked release, then a press marked as a repeat", {A},
+         {{KeyRelease, A, false, T}, {KeyPress, A, true, T + 10}, {KeyRelease, A, false, T + 50}},
          {"press a", "press a repeat", "release a"}},
-        {"the key let go and pressed again", {Qt::Key_A},
-         [](TypedWindow& t) {
-             t.Queue(KeyRelease, Qt::Key_A, "a", false, T);
-             t.Queue(KeyPress, Qt::Key_A, "a", false, T + 10);
-             t.Queue(KeyRelease, Qt::Key_A, "a", false, T + 50);
-         },
+        {"the key let go and pressed again", {A},
+         {{KeyRelease, A, false, T}, {KeyPress, A, false, T + 10}, {KeyRelease, A, false, T + 50}},
          {"press a", "release a", "press a", "release a"}},
     };
+    auto const text = [A](int key) { return key == A ? "a" : "b"; };
     for (auto const& [what, downBefore, during, keys] : cases) {
         TypedWindow typed(gate);
         for (int const key : downBefore) {
-            typed.Now(KeyPress, key, key == Qt::Key_A ? "a" : "b");
+            typed.Now(KeyPress, key, text(key));
         }
-        EXPECT_EQ(KeysAfterAWait(gate, typed, [&] { during(typed); }), keys) << what;
+        EXPECT_EQ(KeysAfterAWait(gate, typed,
+                                 [&] {
+                                     for (auto const& [type, key, markedAsRepeat, at] : during) {
+                                         typed.Queue(type, key, text(key), markedAsRepeat, at);
+                                     }
+                                 }),
+                  keys)
+            << what;
     }
 }
 
