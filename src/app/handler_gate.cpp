@@ -100,10 +100,10 @@ void HandlerGate::TrackKeys(QEvent const* event)
 //   --------  ---------------------------------------  -----------  ----------------------------------
 //   any       mouse press, release or double-click     nothing      R, L; the click
 //   any       any other event that is no input         unchanged    the event
-//   any       release of a key that is down, once a    R if it was, L; nothing more
-//             held L has been sent                     L: this one
-//   any       release of a key that is not down, once  nothing      L; R; the release
-//             a held L has been sent
+//   -, R      release of a key that is down            R if it was, nothing
+//                                                      L: this one
+//   L, R+L    release of a key that is down            L: this one  R, L
+//   any       release of a key that is not down        nothing      R, L; the release
 //   L, R+L    press of L's key at L's instant, or with R if it was  nothing; then as a repeat, below
 //             either of the two marked auto-repeat
 //   L, R+L    any other press                          nothing      R, L; then as below
@@ -133,7 +133,11 @@ bool HandlerGate::HoldRepeat(QObject* watched, QEvent* event)
     // told here: a press of a key that is down, or a release and a press of one key at one instant.
     auto const* key = static_cast<QKeyEvent const*>(event);
     if (event->type() == QEvent::KeyRelease) {
-        SendHeldRelease();
+        // A release held before this one pairs with no press; it goes out, after the repeat held
+        // before it. A repeat held alone stays: this release may pair with its next press.
+        if (heldRelease_) {
+            SendHeldKeys();
+        }
         if (keysDown_.count(key->key()) != 0) {
             heldRelease_ = Held(watched, *key);
             return true;

@@ -88,6 +88,19 @@ std::unique_ptr<QApplication> MakeApplication()
 
 } // namespace
 
+void AnswerLogOffQueries(QGuiApplication& application, MainWindowView& window)
+{
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [view = &window](QSessionManager& manager) {
+                         bool const proceed = view->AnswerLogOffQuery([&manager] { return manager.allowsInteraction(); });
+                         // The refusal goes first: ending the interaction reports it to the session.
+                         if (!proceed) {
+                             manager.cancel();
+                         }
+                         manager.release();
+                     });
+}
+
 int ProgramStart()
 {
     platform::com::CoInitialize();
@@ -110,16 +123,7 @@ int ProgramStart()
         DropCleanups();
         return -1;
     }
-    // The session's log-off or shutdown asks the same question as the close button.
-    QObject::connect(application.get(), &QGuiApplication::commitDataRequest, window.get(),
-                     [view = window.get()](QSessionManager& manager) {
-                         bool const proceed = view->AnswerLogOffQuery([&manager] { return manager.allowsInteraction(); });
-                         // The refusal goes first: ending the interaction reports it to the session.
-                         if (!proceed) {
-                             manager.cancel();
-                         }
-                         manager.release();
-                     });
+    AnswerLogOffQueries(*application, *window);
     if (window->isVisible()) {
         (void)QApplication::exec();
     }

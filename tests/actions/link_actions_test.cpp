@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTest>
 
 namespace {
@@ -139,6 +140,27 @@ TEST_F(LinkActions, CopyingThunderThenMagnetLeavesTheMagnet)
     EXPECT_EQ(Pasted(), QStringLiteral("thunder://Q0NDQw=="));
     ASSERT_TRUE(RightClickAndPick(RowPoint(0), 1).appeared);
     EXPECT_EQ(Pasted(), QStringLiteral("magnet:?xt=urn:btih:cccc"));
+}
+
+// With several rows selected (the list itself lets the user select one; its selection model holds
+// any number), every link action takes the lowest-numbered of them.
+TEST_F(LinkActions, SeveralSelectedRowsActOnTheLowestNumbered)
+{
+    for (char const* id : {"r0", "r1", "r2", "r3"}) {
+        AddRow(Text(std::string("magnet:?xt=urn:btih:") + id), Text(std::string("thunder://") + id));
+    }
+    QItemSelectionModel* const selection = window->Widgets().list->selectionModel();
+    for (int const row : {3, 1, 2}) {
+        selection->select(window->Widgets().list->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    ASSERT_EQ(selection->selectedRows().size(), 3);
+    CopyMagnetLink();
+    EXPECT_EQ(Pasted(), QStringLiteral("magnet:?xt=urn:btih:r1"));
+    CopyThunderLink();
+    EXPECT_EQ(Pasted(), QStringLiteral("thunder://r1"));
+    OpenMagnetLink();
+    EXPECT_EQ(OpenedWithSentinel(), std::vector<OpenCall>{{"magnet:?xt=urn:btih:r1"}});
 }
 
 TEST_F(LinkActions, LongAndChineseLinksArriveWhole)

@@ -3,6 +3,7 @@
 #include "app/exit_sequence.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
+#include "app/program_start.h"
 #include "common/end_program.h"
 #include "common/gbk_literal.h"
 #include "common/show_message.h"
@@ -15,12 +16,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
+#include <private/qguiapplication_p.h>
+#include <private/qsessionmanager_p.h>
+#include <qpa/qplatformsessionmanager.h>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace {
@@ -118,6 +125,76 @@ TEST(Closing, LogOffAsksOnlyWithLeaveToInteractAndARefusalCancelsIt)
     presenter.Answer(MessageAnswer::Yes);
     EXPECT_TRUE(window->AnswerLogOffQuery([] { return true; }));
     EXPECT_EQ(presenter.Shown().size(), 2U);
+}
+
+// Where the application's QSessionManager keeps its connection to the session. Qt exports no type
+// information for its private classes, which the undefined-behaviour sanitizer's check of dynamic
+// types would look up here.
+__attribute__((no_sanitize_undefined, noinline)) QPlatformSessionManager*& SessionConnection()
+{
+    return static_cast<QSessionManagerPrivate*>(
+               QObjectPrivate::get(QGuiApplicationPrivate::instance()->session_manager))
+        ->platformSessionManager;
+}
+
+// The session manager's side of one log-off, recorded. Only the platform's connection to the
+// session is replaced: the application's QSessionManager and its commit-data request are Qt's own.
+class RecordedSession : public QPlatformSessionManager {
+public:
+    explicit RecordedSession(bool interactionAllowed)
+        : QPlatformSessionManager(QString(), QString()), interactionAllowed_(interactionAllowed)
+    {
+        replaced_ = std::exchange(SessionConnection(), this);
+    }
+    ~RecordedSession() override { SessionConnection() = replaced_; }
+    RecordedSession(RecordedSession const&) = delete;
+    RecordedSession& operator=(RecordedSession const&) = delete;
+
+    // The session asks the application to save its data before it ends, as a log-off does.
+    static void RequestCommit() { QGuiApplicationPrivate::instance()->commitData(); }
+
+    bool allowsInteraction() override { return interactionAllowed_; }
+    void cancel() override { calls.push_back("cancel"); }
+    void release() override { calls.push_back("release"); }
+
+    std::vector<std::string> calls;
+
+private:
+    bool interactionAllowed_;
+    QPlatformSessionManager* replaced_ = nullptr;
+};
+
+TEST(Closing, TheSessionsLogOffRequestIsAnsweredAndARefusalCancelsIt)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    ASSERT_NE(QGuiApplicationPrivate::instance()->session_manager, nullptr);
+    AnswerLogOffQueries(*qGuiApp, *window);
+    ScriptedPresenter presenter;
+    struct Case {
+        bool interactionAllowed;
+        std::optional<MessageAnswer> answer; // none when no box is to be shown
+        std::size_t shown;
+        std::vector<std::string> calls;
+    };
+    Case const cases[] = {
+        // No leave to ask: the log-off goes ahead unasked.
+        {false, std::nullopt, 0, {"release"}},
+        // The refusal reaches the session before the interaction ends.
+        {true, MessageAnswer::No, 1, {"cancel", "release"}},
+        {true, MessageAnswer::Cancel, 2, {"cancel", "release"}},
+        {true, MessageAnswer::Yes, 3, {"release"}},
+    };
+    for (auto const& [interactionAllowed, answer, shown, calls] : cases) {
+        RecordedSession session(interactionAllowed);
+        if (answer) {
+            presenter.Answer(*answer);
+        }
+        RecordedSession::RequestCommit();
+        EXPECT_EQ(session.calls, calls) << interactionAllowed << " " << static_cast<int>(answer.value_or(MessageAnswer::Ok));
+        EXPECT_EQ(presenter.Shown().size(), shown);
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 // A Yes to the log-off covers the end of that log-off only. When another program cancels it, the

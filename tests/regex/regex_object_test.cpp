@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 
 // The bytes, for failure messages.
 void PrintTo(Text const& text, std::ostream* os)
@@ -84,8 +85,15 @@ TEST(RegexObject, QuoteMarkerBecomesADoubleQuoteOnlyWhenAsked)
     EXPECT_EQ(regex.SubmatchText(1, 1), Text("x.html"));
 
     // A byte of 0x80 or above takes the byte after it along, so a marker right behind it is no
-    // marker. (B0 23 is no GBK character: the component sees "?" there and refuses the pattern,
-    // which still reads back.)
+    // marker; behind 0x7F it is one. 0x80 is the euro sign, a character of its own in the code
+    // page, and still takes the '#' along.
+    for (auto const& [before, expected] :
+         {std::pair{Text("\x7F"), Text("\x7F\"")}, {Text("\x80"), Text("\x80#") + Gbk("引号")}}) {
+        (void)regex.Create(before + Gbk("#引号"), Text("x"), std::nullopt, std::nullopt, std::nullopt, true);
+        EXPECT_EQ(regex.PatternText(), expected);
+    }
+    // (B0 23 is no GBK character: the component sees "?" there and refuses the pattern, which
+    // still reads back.)
     (void)regex.Create(Text("\xB0") + Gbk("#引号x#引号"), Text("x"), std::nullopt, std::nullopt, std::nullopt, true);
     auto const shown = std::string(regex.PatternText().Bytes());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '"'), 1) << shown;
@@ -149,6 +157,26 @@ TEST(RegexObject, SecondCreateReplacesEverything)
     EXPECT_EQ(regex.MatchCount(), 1);
     EXPECT_EQ(regex.SubmatchText(2, 1), Text());
     EXPECT_EQ(regex.PatternText(), Text("(x)"));
+}
+
+// The six field objects of a page share one UTF-16 form of it; objects over different texts never
+// do, however they are made and whichever is still alive.
+TEST(RegexObject, EachObjectSearchesItsOwnSubject)
+{
+    RegexObject first;
+    RegexObject second;
+    EXPECT_TRUE(first.Create(Text("x"), Text("x")));
+    EXPECT_TRUE(second.Create(Text("y"), Text("y")));
+    EXPECT_EQ(first.MatchCount(), 1);
+    EXPECT_EQ(second.MatchCount(), 1);
+    // Equal bytes in another text, and the same text again.
+    Text const page("a-a-a");
+    EXPECT_TRUE(first.Create(Text("a"), page));
+    EXPECT_TRUE(second.Create(Text("a"), Text("a")));
+    EXPECT_EQ(second.MatchCount(), 1);
+    EXPECT_TRUE(second.Create(Text("-"), page));
+    EXPECT_EQ(second.MatchCount(), 2);
+    EXPECT_EQ(first.MatchCount(), 3);
 }
 
 TEST(RegexObject, PositionIsTheByteOffsetInTheGbkSubject)

@@ -12,10 +12,12 @@
 #include "support/gui_fixture.h"
 #include "support/gui_window.h"
 #include "support/loopback_server.h"
+#include "support/resident_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +113,22 @@ TEST_F(SearchTest, RowsOfBothPagesAreNumberedInOneSequence)
     EXPECT_EQ(SearchButtonCaption(), G("种子搜索"));
     EXPECT_EQ(PageCounter, 2);
     EXPECT_TRUE(presenter.Shown().empty());
+}
+
+// What the allocator keeps of freed memory goes back once a search is over.
+TEST_F(SearchTest, FreedMemoryGoesBackAfterASearch)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
+#endif
+    Serve("kw", ResultPage(NumberedEntries("p", 2)), ResultPage(NumberedEntries("q", 2)));
+    testsupport::FreedBelowALiveBlock const freed;
+    std::size_t const held = testsupport::ResidentBytes();
+    Search("kw");
+    std::size_t const after = testsupport::ResidentBytes();
+    EXPECT_EQ(超级列表框1::RowCount(), 4);
+    EXPECT_GT(held, after + testsupport::FreedBelowALiveBlock::Freed / 2)
+        << held << " bytes held before the search, " << after << " after";
 }
 
 TEST_F(SearchTest, TheSearchButtonStartsASearchToo)

@@ -9,13 +9,17 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -88,9 +92,13 @@ TEST_F(FileReplace, NewFileGetsUsualPermissionsAndOldFileKeepsItsOwn)
     EXPECT_EQ(Mode(file), 0640u);
     (void)umask(previous);
 
-    ASSERT_EQ(chmod(file.c_str(), 0604), 0);
-    EXPECT_TRUE(platform::files::ReplaceFileContent(file.string(), "b"));
-    EXPECT_EQ(Mode(file), 0604u);
+    // Every permission bit of the old file stays, the set-group-ID and sticky bits too.
+    for (mode_t const mode : {0604, 0751, 02640, 01600, 0600}) {
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        ASSERT_EQ(Mode(file), mode);
+        EXPECT_TRUE(platform::files::ReplaceFileContent(file.string(), "b"));
+        EXPECT_EQ(Mode(file), mode) << std::oct << mode;
+    }
 }
 
 // A symbolic link named like the file is written as opening it for writing would: at the file it
@@ -140,6 +148,36 @@ TEST_F(FileReplace, WritesThroughASymbolicLinkAsOpeningItWould)
         std::vector<std::string> names = Names(folder);
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "loop-link", "real", "second-link"}));
+    }
+}
+
+// The kernel follows at most 40 links while opening a path; a chain of them is written through as
+// far as opening follows it, and refused beyond.
+TEST_F(FileReplace, FollowsAChainOfLinksAsFarAsOpeningDoes)
+{
+    for (auto const& [links, written] : {std::pair{39, true}, {40, true}, {41, false}}) {
+        SCOPED_TRACE(links);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        // data.txt -> link-2 -> ... -> link-<links> -> end.txt
+        fs::path from = file;
+        for (int i = 2; i <= links; ++i) {
+            std::string const next = "link-" + std::to_string(i);
+            fs::create_symlink(next, from);
+            from = folder / next;
+        }
+        fs::create_symlink("end.txt", from);
+        WriteFile(folder / "end.txt", "old");
+
+        int const opened = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        EXPECT_EQ(opened >= 0, written) << "the kernel's limit is not 40 here";
+        if (opened >= 0) {
+            (void)close(opened);
+        }
+        EXPECT_EQ(platform::files::ReplaceFileContent(file.string(), "new"), written);
+        EXPECT_EQ(ReadFile(folder / "end.txt"), written ? "new" : "old");
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(Names(folder).size(), static_cast<std::size_t>(links) + 1);
     }
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace platform::http;
 using testsupport::LoopbackServer;
@@ -243,18 +245,28 @@ TEST_F(HttpSession, ADripEndsAtTheWholeTransferBoundWithWhatCame)
     EXPECT_EQ(response.body, Pattern(400).substr(0, response.body.size()));
 }
 
+// A body as long as the cap is whole; one byte more and it ends at the cap. With the session's own
+// cap of 32 MiB, and with a small one set.
 TEST_F(HttpSession, CutsTheBodyAtTheCap)
 {
-    server.Route("/announced", Scenario::Fixed(Pattern(200000)));
-    server.Route("/unannounced", Scenario::CloseDelimited(Pattern(200000)));
-    SessionBounds bounds = CurrentSessionBounds();
-    bounds.bodyCap = 50000;
-    SetSessionBounds(bounds);
-
-    for (char const* target : {"/announced", "/unannounced"}) {
-        Response const response = Get(To(server, target));
-        EXPECT_EQ(response.outcome, Outcome::Capped) << target;
-        EXPECT_EQ(response.body, Pattern(50000)) << target;
+    for (auto const& [set, cap] : {std::pair{false, std::size_t{32} << 20}, {true, std::size_t{50000}}}) {
+        if (set) {
+            SessionBounds bounds = CurrentSessionBounds();
+            bounds.bodyCap = cap;
+            SetSessionBounds(bounds);
+        }
+        std::string const full = Pattern(cap + 1);
+        for (auto const& [size, outcome] : {std::pair{cap - 1, Outcome::Complete}, {cap, Outcome::Complete},
+                                            {cap + 1, Outcome::Capped}}) {
+            server.Route("/announced", Scenario::Fixed(full.substr(0, size)));
+            server.Route("/unannounced", Scenario::CloseDelimited(full.substr(0, size)));
+            for (char const* target : {"/announced", "/unannounced"}) {
+                Response const response = Get(To(server, target));
+                EXPECT_EQ(response.outcome, outcome) << target << " " << size;
+                EXPECT_EQ(response.body.size(), std::min(size, cap)) << target << " " << size;
+                EXPECT_TRUE(full.starts_with(response.body)) << target << " " << size;
+            }
+        }
     }
 }
 

@@ -341,13 +341,19 @@ TEST(RegExpComponent, CostStaysBoundedWhateverThePattern)
         runs += std::u16string(26, u'a') + u"b";
     }
     std::u16string const longRun = u"c" + std::u16string(200000, u'a') + u"bc";
+    std::u16string costlyRuns;
+    for (int i = 0; i < 302; ++i) {
+        costlyRuns += u"x" + std::u16string(12, u'a');
+    }
     Case const cases[] = {
         // Nested large counts would multiply their spelled-out copies.
         {u"(?:(?:(?:a{9999999}){9999999}){9999999})", u"a", true, 0, 0},
         {u"(?:(?:(?:(?:a{9999999}){9999999}){9999999}){9999999})", u"a", true, 0, 0},
         {u"(?:(?:(?:a{0,13000000}){0,13000000}){0,13000000})", u"a", true, 0, 0},
-        // One level of them, and nested counts PCRE2 takes as they are, still work.
+        // One level of them, and nested counts PCRE2 takes as they are, still work; so does a
+        // class of 28 units spelled out 199 times.
         {u"(?:a{0,13000000})b", u"aab", false, 1, 1},
+        {u"[abcdefghijklmnopqrstuvwxyz]{0,13000000}b", u"xyzb", false, 1, 1},
         {u"(?:(?:a{70000}){2}){1,3}", std::u16string(140001, u'a'), false, 1, 1},
         // Too many groups for JIT code: the interpreter's frames stop at the heap limit.
         {threeThousandGroups, std::u16string(20000, u'a'), false, 0, 0},
@@ -358,6 +364,9 @@ TEST(RegExpComponent, CostStaysBoundedWhateverThePattern)
         // As JIT code, and in the interpreter (a back-reference).
         {u"(?:a|a){0,12}c", longRun, false, 1, 1},
         {u"(a|a){0,12}c\\1", longRun, false, 1, 1},
+        // Once the costly runs have spent the budget, what is left pays for a search over part of
+        // the cheap rest only: the "c" at its end is not reached.
+        {u"x(?:a|a){0,12}d|c", costlyRuns + std::u16string(300000, u'b') + u"c", false, 0, 0},
         // The budget never starves a collection of cheap matches, however long the subject.
         {u".", std::u16string(400000, u'a'), false, 400000, 400000},
     };
@@ -370,6 +379,72 @@ TEST(RegExpComponent, CostStaysBoundedWhateverThePattern)
             EXPECT_GE(count, static_cast<double>(least)) << name;
             EXPECT_LE(count, static_cast<double>(most)) << name;
         }
+    }
+}
+
+TEST(RegExpComponent, SpelledOutCountsGrowThePatternUpToACapOnly)
+{
+    // A count above PCRE2's is spelled out in copies of its atom, each copy with its syntax; for
+    // {131070,} four of them, which for an atom of 16360 units come to the cap exactly.
+    auto const repeated = [](std::size_t atomUnits) {
+        return u"[" + std::u16string(atomUnits - 2, u'a') + u"]{131070,}";
+    };
+    std::u16string const subject = std::u16string(131070, u'a') + u"b";
+    auto const atTheCap = Matches(repeated(16360) + u"b", subject);
+    ASSERT_TRUE(atTheCap);
+    EXPECT_EQ(atTheCap->size(), 1u);
+    EXPECT_EQ(Matches(repeated(16361) + u"b", subject), std::nullopt);
+    // What every count in the pattern adds counts against the one cap: two counts over an atom of
+    // 10000 units fit in it, three do not.
+    EXPECT_EQ(Matches(repeated(16360) + u"|" + repeated(16360), subject), std::nullopt);
+    auto const two = Matches(repeated(10000) + u"|" + repeated(10000), subject);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->size(), 1u);
+    EXPECT_EQ(Matches(repeated(10000) + u"|" + repeated(10000) + u"|" + repeated(10000), subject), std::nullopt);
+}
+
+// The budget of a collection at its edge. Every attempt at an "x" of a long run tries thousands
+// of ways before it fails, at an "x" of a short run a few hundred; after 301 long runs and 138
+// short ones what is left still pays for searching the cheap rest to its "c", after one short run
+// more it does not. However long the cheap rest, its positions bring the budget what searching
+// them costs.
+TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
+{
+    struct Case {
+        int shortRuns;
+        std::size_t cheapUnits;
+        std::size_t found;
+    };
+    Case const cases[] = {{138, 1000, 1}, {139, 1000, 0}, {138, 300000, 1}, {139, 300000, 0}};
+    for (auto const& [shortRuns, cheapUnits, found] : cases) {
+        std::u16string subject;
+        for (int i = 0; i < 301; ++i) {
+            subject += u"x" + std::u16string(12, u'a');
+        }
+        for (int i = 0; i < shortRuns; ++i) {
+            subject += u"xaaaa";
+        }
+        subject += std::u16string(cheapUnits, u'b') + u"c";
+        auto const matches = Matches(u"x(?:a|a){0,12}d|c", subject);
+        ASSERT_TRUE(matches);
+        EXPECT_EQ(matches->size(), found) << shortRuns << " short runs, " << cheapUnits << " cheap units";
+    }
+}
+
+// The interpreter keeps a frame for every repetition of the group, each as large as the list of
+// the pattern's 101 groups (a back-reference keeps the pattern out of JIT code). The frames of
+// 12824 repetitions fit in the heap limit; one more and the collection ends empty.
+TEST(RegExpComponent, InterpreterFramesStopAtTheHeapLimit)
+{
+    std::u16string pattern = u"(?:(a)|b";
+    for (int group = 0; group < 100; ++group) {
+        pattern += u"|(c)";
+    }
+    pattern += u")*d\\1";
+    for (auto const& [repetitions, found] : {std::pair{std::size_t{12824}, std::size_t{1}}, {12825, 0}}) {
+        auto const matches = Matches(pattern, std::u16string(repetitions, u'a') + u"da");
+        ASSERT_TRUE(matches);
+        EXPECT_EQ(matches->size(), found) << repetitions << " repetitions";
     }
 }
 
@@ -388,6 +463,10 @@ TEST(RegExpComponent, CostlyStartPositionsFindWhatAnUnlimitedSearchFinds)
         faces += face;
     }
     EXPECT_EQ(Matches(u"(?:" + face + u"|" + face + u"){0,9}c|b", faces + u"b"), (std::vector<Found>{{u"b", 20}}));
+    // After each costly attempt at a face the next one starts at the next face, never between
+    // the halves of a pair, where the empty alternative would match.
+    EXPECT_EQ(Matches(u"(?:" + face + u"|" + face + u"){0,9}c|(?!.)", faces + face + face),
+              (std::vector<Found>{{u"", 24}}));
 }
 
 TEST(RegExpComponent, SameResultWithOrWithoutJitCode)

@@ -133,6 +133,32 @@ TEST(ReportList, SelectsOneWholeRowAndReportsIt)
     EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), 3);
 }
 
+// The list lets the user select one row, but a selection model holds any number: what is reported
+// is the lowest-numbered selected row, in whatever order the rows were selected.
+TEST(ReportList, ReportsTheLowestOfSeveralSelectedRows)
+{
+    (void)testsupport::EnsureTestApplication();
+    QWidget parent;
+    ReportList list(ThreeColumns(), &parent);
+    for (int i = 0; i < 6; ++i) {
+        (void)list.AppendRow();
+    }
+    struct Case {
+        std::vector<int> selected; // in the order they are selected
+        int reported;
+    };
+    Case const cases[] = {{{4, 1}, 1}, {{1, 4}, 1}, {{5, 2, 3}, 2}, {{3, 0, 5}, 0}, {{5}, 5}, {{}, -1}};
+    for (auto const& [selected, reported] : cases) {
+        list.clearSelection();
+        for (int const row : selected) {
+            list.selectionModel()->select(list.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        ASSERT_EQ(list.selectionModel()->selectedRows().size(), static_cast<qsizetype>(selected.size()));
+        EXPECT_EQ(list.CurrentSelection(), reported) << ::testing::PrintToString(selected);
+    }
+}
+
 // A search sets thousands of cells at once; the views hear of them in one notice when the event
 // loop next runs, and what a row shows on screen is then its new text.
 TEST(ReportList, ChangedCellsReachTheViewInOneNoticeWhenTheLoopRuns)
@@ -153,6 +179,30 @@ TEST(ReportList, ChangedCellsReachTheViewInOneNoticeWhenTheLoopRuns)
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), list.model()->index(1, 0));
     EXPECT_EQ(changed[0][1].value<QModelIndex>(), list.model()->index(2, 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.viewport()->grab(cell).toImage() != blank; }));
+}
+
+// However the changed rows are ordered, the one notice spans from the lowest to the highest.
+TEST(ReportList, OneNoticeSpansEveryChangedRow)
+{
+    ShownList shown(7);
+    ReportList& list = shown.list;
+    QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+    struct Case {
+        std::vector<int> rows; // in the order their cells are set
+        int first;
+        int last;
+    };
+    Case const cases[] = {{{2, 5}, 2, 5}, {{5, 2}, 2, 5}, {{3, 6, 1, 4}, 1, 6}, {{4}, 4, 4}};
+    for (auto const& [rows, first, last] : cases) {
+        changed.clear();
+        for (int const row : rows) {
+            list.SetCellText(row, 1, Text("x"));
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(changed[0][0].value<QModelIndex>(), list.model()->index(first, 0)) << ::testing::PrintToString(rows);
+        EXPECT_EQ(changed[0][1].value<QModelIndex>(), list.model()->index(last, 2)) << ::testing::PrintToString(rows);
+    }
 }
 
 TEST(ReportList, HeaderShowsTitlesWidthsAlignmentsAndIgnoresClicks)
