@@ -49,6 +49,9 @@ QString ObjectName(std::string_view name)
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// The window whose controls and gate the program is wired to, the newest made.
+MainWindowView const* installedWindow = nullptr;
+
 // Every control the window works with is in its description under its name and of its kind; one
 // missing or of another kind is a fault of the description, stopped here rather than left as a
 // control that silently does nothing.
@@ -205,15 +208,21 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
         }
     });
 
-    // The one window's gate hears of every wait that ends, as the program has one window.
+    // The newest window is the one the program's handlers work on, and its gate hears of every
+    // wait that ends.
     platform::ui::SetBusyEndedHandler([this] { gate_.CountWaitEnded(); });
     InstallMainWindow(this);
+    installedWindow = this;
 }
 
 MainWindowView::~MainWindowView()
 {
-    InstallMainWindow(nullptr);
-    platform::ui::SetBusyEndedHandler(nullptr);
+    // A window that is no longer the installed one leaves the newer window's wiring alone.
+    if (installedWindow == this) {
+        installedWindow = nullptr;
+        InstallMainWindow(nullptr);
+        platform::ui::SetBusyEndedHandler(nullptr);
+    }
 }
 
 void MainWindowView::CreateControls(WindowDescription const& description)

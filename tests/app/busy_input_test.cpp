@@ -63,6 +63,20 @@ protected:
         });
     }
 
+    // Enter held down: as X sends it, each repeat a release and a press marked as repeats, then the
+    // release.
+    static void RepeatEnterThenLetGo(QWindow* handle)
+    {
+        for (int i = 0; i < 20; ++i) {
+            (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                                                         QStringLiteral("\r"), true);
+            (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                                         QStringLiteral("\r"), true);
+        }
+        (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                                                     QStringLiteral("\r"));
+    }
+
     LoopbackServer server;
     std::unique_ptr<MainWindowView> window;
     ScriptedPresenter presenter;
@@ -105,19 +119,27 @@ TEST_F(BusyWindow, LogOffDuringASearchIsRefusedAndAskedAfterwards)
 TEST_F(BusyWindow, RepeatsThatPileUpDuringASearchCountAsOne)
 {
     QWindow* handle = window->windowHandle();
-    WhenBusy([handle] {
-        // As X sends them: each repeat a release and a press marked as repeats, then the release.
-        for (int i = 0; i < 20; ++i) {
-            (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
-                                                         QStringLiteral("\r"), true);
-            (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                                         QStringLiteral("\r"), true);
-        }
-        (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
-                                                     QStringLiteral("\r"));
-    });
+    WhenBusy([handle] { RepeatEnterThenLetGo(handle); });
     QTest::keyClick(window->Widgets().searchBox, Qt::Key_Return);
     // Both searches are done once the first Enter's handler returns.
+    EXPECT_EQ(server.Requests().size(), 4U);
+    QTest::qWait(100);
+    EXPECT_EQ(server.Requests().size(), 4U);
+    EXPECT_TRUE(presenter.Shown().empty());
+}
+
+// The program works on its newest window: one made before it and closed later leaves the newer
+// window's searches and its folding of repeats wired.
+TEST_F(BusyWindow, AWindowMadeEarlierEndingLeavesTheNewerOneWired)
+{
+    std::unique_ptr<MainWindowView> newer = CreateTestWindow();
+    ASSERT_TRUE(newer);
+    window.reset();
+    newer->Widgets().searchBox->setText(QStringLiteral("ubuntu"));
+    newer->Widgets().searchBox->setFocus();
+    QWindow* handle = newer->windowHandle();
+    WhenBusy([handle] { RepeatEnterThenLetGo(handle); });
+    QTest::keyClick(newer->Widgets().searchBox, Qt::Key_Return);
     EXPECT_EQ(server.Requests().size(), 4U);
     QTest::qWait(100);
     EXPECT_EQ(server.Requests().size(), 4U);

@@ -178,14 +178,6 @@ TEST_F(HandlerGateTest, AnotherGateEndingLeavesThisOneCountingWaits)
     EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
 }
 
-TEST_F(HandlerGateTest, AGateMadeEarlierEndingLeavesTheNewerOneCountingWaits)
-{
-    auto earlier = std::make_unique<HandlerGate>(HandlerGate::Replays{});
-    auto newer = std::make_unique<HandlerGate>(HandlerGate::Replays{});
-    earlier.reset();
-    EXPECT_EQ(KeysAfterAWait(*newer), OnePressThenB);
-}
-
 // A key stays down until a release that is not X's repeat: a press of it typed during a wait is
 // one of its repeats.
 TEST_F(HandlerGateTest, OnlyAReleaseNotMarkedAsARepeatLiftsTheKey)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/regexp/dispatch.h"
-#include "platform/regexp/match_record.h"
+#include "platform/regexp/match_list.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/regexp/match_record.h"
+#include "platform/regexp/match_list.h"
 
 #include <optional>
 #include <span>
