@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QTest>
@@ -63,18 +65,28 @@ protected:
         });
     }
 
-    // Enter held down: as X sends it, each repeat a release and a press marked as repeats, then the
-    // release.
-    static void RepeatEnterThenLetGo(QWindow* handle)
+    // Holds Enter down through a slow search of the window's: as X sends it, each repeat a release
+    // and a press marked as repeats, then the release. The repeats queued meanwhile start one more
+    // search, and nothing else.
+    void HoldEnterThroughASearch()
     {
-        for (int i = 0; i < 20; ++i) {
+        QWindow* handle = window->windowHandle();
+        WhenBusy([handle] {
+            for (int i = 0; i < 20; ++i) {
+                (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return,
+                                                             Qt::NoModifier, QStringLiteral("\r"), true);
+                (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return,
+                                                             Qt::NoModifier, QStringLiteral("\r"), true);
+            }
             (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
-                                                         QStringLiteral("\r"), true);
-            (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                                         QStringLiteral("\r"), true);
-        }
-        (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
-                                                     QStringLiteral("\r"));
+                                                         QStringLiteral("\r"));
+        });
+        QTest::keyClick(window->Widgets().searchBox, Qt::Key_Return);
+        // Both searches are done once the first Enter's handler returns.
+        EXPECT_EQ(server.Requests().size(), 4U);
+        QTest::qWait(100);
+        EXPECT_EQ(server.Requests().size(), 4U);
+        EXPECT_TRUE(presenter.Shown().empty());
     }
 
     LoopbackServer server;
@@ -118,14 +130,7 @@ TEST_F(BusyWindow, LogOffDuringASearchIsRefusedAndAskedAfterwards)
 // Holding Enter through a slow search: the repeats queued meanwhile start one more search.
 TEST_F(BusyWindow, RepeatsThatPileUpDuringASearchCountAsOne)
 {
-    QWindow* handle = window->windowHandle();
-    WhenBusy([handle] { RepeatEnterThenLetGo(handle); });
-    QTest::keyClick(window->Widgets().searchBox, Qt::Key_Return);
-    // Both searches are done once the first Enter's handler returns.
-    EXPECT_EQ(server.Requests().size(), 4U);
-    QTest::qWait(100);
-    EXPECT_EQ(server.Requests().size(), 4U);
-    EXPECT_TRUE(presenter.Shown().empty());
+    HoldEnterThroughASearch();
 }
 
 // The program works on its newest window: one made before it and closed later leaves the newer
@@ -134,16 +139,10 @@ TEST_F(BusyWindow, AWindowMadeEarlierEndingLeavesTheNewerOneWired)
 {
     std::unique_ptr<MainWindowView> newer = CreateTestWindow();
     ASSERT_TRUE(newer);
-    window.reset();
-    newer->Widgets().searchBox->setText(QStringLiteral("ubuntu"));
-    newer->Widgets().searchBox->setFocus();
-    QWindow* handle = newer->windowHandle();
-    WhenBusy([handle] { RepeatEnterThenLetGo(handle); });
-    QTest::keyClick(newer->Widgets().searchBox, Qt::Key_Return);
-    EXPECT_EQ(server.Requests().size(), 4U);
-    QTest::qWait(100);
-    EXPECT_EQ(server.Requests().size(), 4U);
-    EXPECT_TRUE(presenter.Shown().empty());
+    window = std::move(newer);
+    window->Widgets().searchBox->setText(QStringLiteral("ubuntu"));
+    window->Widgets().searchBox->setFocus();
+    HoldEnterThroughASearch();
 }
 
 // Input held back during a wait reaches Qt too late for it to mark X's repeats: they come as
