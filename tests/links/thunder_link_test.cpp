@@ -71,6 +71,8 @@ TEST(ThunderLink, AcceptsTheFormsPagesCarry)
         {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG495Lit5paHWlo="),
          "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=%E4%B8%AD%E6%96%87"},
         {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxJmRuPWElMjBiIGMrZFpa"), "magnet:?xt=urn:btih:01&dn=a%20b c+d"},
+        // The edges of that range: "~" (7E) stays, 80 and FF are escaped.
+        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxJmRuPX6A/1pa"), "magnet:?xt=urn:btih:01&dn=~%80%FF"},
     };
     for (auto const& [input, link] : cases) {
         UnwrappedThunderLink const unwrapped = UnwrapThunderLink(input);
