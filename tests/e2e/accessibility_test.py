@@ -27,6 +27,8 @@ MAKER_ADDRESS = None
 LAUNCHERS = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher",
              "/usr/lib/at-spi2/at-spi-bus-launcher"]
 SEARCH_BOX = (300, 18)  # client-area position
+# What the buses are found by, set for this test and given back after it.
+BUS_VARIABLES = ("DBUS_SESSION_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE")
 
 
 class AccessibilityBus:
@@ -37,6 +39,8 @@ class AccessibilityBus:
     def __init__(self):
         self.processes = []
         self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-a11y-"))
+        # pyatspi finds the buses through this process's own environment; it is given back on close.
+        self.saved_environment = {name: os.environ.get(name) for name in BUS_VARIABLES}
         try:
             daemon = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                  "dbus-daemon", stdout=subprocess.PIPE, text=True)
@@ -78,6 +82,11 @@ class AccessibilityBus:
         return process
 
     def close(self):
+        for name, value in self.saved_environment.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
         for process in reversed(self.processes):
             try:
                 os.killpg(process.pid, signal.SIGTERM)

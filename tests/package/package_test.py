@@ -125,7 +125,8 @@ class Package(unittest.TestCase):
         self.assertFalse([lib for lib in libraries if "Qt" in lib or "curl" in lib], libraries)
 
     def test_packaged_twice_with_one_date_gives_the_same_bytes_dated_by_it(self):
-        # scripts/package sets SOURCE_DATE_EPOCH; each run packages through a folder of its own.
+        # One SOURCE_DATE_EPOCH (scripts/package takes the last commit's date unless it is set) dates
+        # every member; each run packages through a folder of its own.
         epoch = 1700000000
         debs = []
         for number in (1, 2):

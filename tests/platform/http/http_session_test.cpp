@@ -249,6 +249,12 @@ TEST_F(HttpSession, ADripEndsAtTheWholeTransferBoundWithWhatCame)
 // cap of 32 MiB, and with a small one set.
 TEST_F(HttpSession, CutsTheBodyAtTheCap)
 {
+    // Bodies of 32 MiB take a while on a loaded machine, under the sanitizers too: the time bounds
+    // are wide here, so that only the cap can end a transfer.
+    SessionBounds wide = CurrentSessionBounds();
+    wide.noData = 30s;
+    wide.whole = 120s;
+    SetSessionBounds(wide);
     for (auto const& [set, cap] : {std::pair{false, std::size_t{32} << 20}, {true, std::size_t{50000}}}) {
         if (set) {
             SessionBounds bounds = CurrentSessionBounds();

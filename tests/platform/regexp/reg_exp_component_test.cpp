@@ -407,7 +407,8 @@ TEST(RegExpComponent, SpelledOutCountsGrowThePatternUpToACapOnly)
 // of ways before it fails, at an "x" of a short run a few hundred; after 301 long runs and 138
 // short ones what is left still pays for searching the cheap rest to its "c", after one short run
 // more it does not. However long the cheap rest, its positions bring the budget what searching
-// them costs.
+// them costs. The counts of runs are PCRE2 10.42's (Debian 12): what an attempt costs is the
+// library's own count, and a new version must find them again.
 TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
 {
     struct Case {
@@ -433,7 +434,8 @@ TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
 
 // The interpreter keeps a frame for every repetition of the group, each as large as the list of
 // the pattern's 101 groups (a back-reference keeps the pattern out of JIT code). The frames of
-// 12824 repetitions fit in the heap limit; one more and the collection ends empty.
+// 12824 repetitions fit in the heap limit; one more and the collection ends empty. The size of a
+// frame is PCRE2 10.42's (Debian 12); a new version must find the count again.
 TEST(RegExpComponent, InterpreterFramesStopAtTheHeapLimit)
 {
     std::u16string pattern = u"(?:(a)|b";
