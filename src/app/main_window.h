@@ -47,8 +47,11 @@ public:
     virtual void PopUpLinkMenu() = 0;
 };
 
-// The live window installs itself on creation and removes itself (nullptr) on destruction.
+// The live window installs itself on creation, the newest window taking over, and removes itself
+// on destruction; removing a window that a newer one has replaced changes nothing and says so
+// (false).
 void InstallMainWindow(MainWindowControls* window);
+[[nodiscard]] bool RemoveMainWindow(MainWindowControls const* window);
 
 // The operations by the names of the controls that offer them.
 namespace MainWindow {

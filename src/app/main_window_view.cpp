@@ -49,9 +49,6 @@ QString ObjectName(std::string_view name)
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-// The window whose controls and gate the program is wired to, the newest made.
-MainWindowView const* installedWindow = nullptr;
-
 // Every control the window works with is in its description under its name and of its kind; one
 // missing or of another kind is a fault of the description, stopped here rather than left as a
 // control that silently does nothing.
@@ -212,15 +209,12 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
     // wait that ends.
     platform::ui::SetBusyEndedHandler([this] { gate_.CountWaitEnded(); });
     InstallMainWindow(this);
-    installedWindow = this;
 }
 
 MainWindowView::~MainWindowView()
 {
     // A window that is no longer the installed one leaves the newer window's wiring alone.
-    if (installedWindow == this) {
-        installedWindow = nullptr;
-        InstallMainWindow(nullptr);
+    if (RemoveMainWindow(this)) {
         platform::ui::SetBusyEndedHandler(nullptr);
     }
 }
@@ -271,16 +265,16 @@ void MainWindowView::WireEvents()
 {
     // The list's clicks arrive at its viewport; the other controls' events at the controls.
     controls_.list->viewport()->installEventFilter(this);
-    connect(controls_.searchButton, &QPushButton::clicked, this, [this] {
-        if (table_.searchButtonClicked) {
-            gate_.Run(table_.searchButtonClicked);
-        }
-    });
-    connect(controls_.exportButton, &QPushButton::clicked, this, [this] {
-        if (table_.exportButtonClicked) {
-            gate_.Run(table_.exportButtonClicked);
-        }
-    });
+    // A button's click runs its handler of the event table, if it has one, through the gate.
+    auto const runOnClick = [this](QPushButton* button, std::function<void()> const& handler) {
+        connect(button, &QPushButton::clicked, this, [this, &handler] {
+            if (handler) {
+                gate_.Run(handler);
+            }
+        });
+    };
+    runOnClick(controls_.searchButton, table_.searchButtonClicked);
+    runOnClick(controls_.exportButton, table_.exportButtonClicked);
 }
 
 void MainWindowView::BuildTabCycle(WindowDescription const& description, std::vector<QWidget*> const& created)
