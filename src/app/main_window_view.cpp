@@ -343,7 +343,7 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        if (controls_.list == nullptr || watched != controls_.list->viewport()) {
+        if (watched != controls_.list->viewport()) {
             return false;
         }
         auto const* mouse = static_cast<QMouseEvent const*>(event);

@@ -58,8 +58,6 @@ public:
     [[nodiscard]] bool AnswerLogOffQuery(std::function<bool()> const& mayInteract);
 
     [[nodiscard]] Controls const& Widgets() const noexcept { return controls_; }
-    // Where the outer frame's top-left corner belongs: centred on the primary screen.
-    [[nodiscard]] QPoint CentredPosition() const noexcept { return centred_; }
     // The controls the Tab key walks, in order.
     [[nodiscard]] std::vector<QWidget*> TabCycle() const;
 

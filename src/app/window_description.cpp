@@ -9,8 +9,6 @@ WindowDescription const& MainWindowDescription()
         .caption = "Tolvane v2.0",
         .outerWidth = 900,
         .outerHeight = 410,
-        .storedLeft = 50,
-        .storedTop = 50,
         .controls =
             {
                 {.name = StatusBarName, .kind = ControlKind::StatusBar,
@@ -50,8 +48,6 @@ WindowDescription const& MainWindowDescription()
                 {.rightEdge = 150, .text = "共获取：", .makerAddressFollows = false},
                 {.rightEdge = 300, .text = "官网：", .makerAddressFollows = true},
             },
-        .menuTitle = "菜单",
-        .menuHidden = true,
         .menuItems = {"磁力链接下载->", "复制磁力链接", "迅雷链接下载->", "复制迅雷链接", "-", "批量导出种子"},
     };
     return description;

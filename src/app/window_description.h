@@ -49,16 +49,11 @@ struct WindowDescription {
     std::string_view caption;
     int outerWidth;
     int outerHeight;
-    // The stored position, which the window does not use: it is centred on the primary screen.
-    int storedLeft;
-    int storedTop;
     // In creation order, which is also the stacking order, the first on top.
     std::vector<ControlDescription> controls;
     std::vector<ColumnDescription> listColumns;
     std::vector<PaneDescription> panes;
-    // The hidden top-level menu that serves as the list's popup; "-" is a separator.
-    std::string_view menuTitle;
-    bool menuHidden;
+    // The items of the list's popup menu; "-" is a separator.
     std::vector<std::string_view> menuItems;
 };
 

@@ -2,14 +2,12 @@
 
 #include "platform/ui/busy_wait.h"
 #include "support/gui_fixture.h"
-#include "support/gui_window.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>

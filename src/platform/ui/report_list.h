@@ -32,8 +32,6 @@ public:
     // The lowest-numbered selected row, or -1.
     [[nodiscard]] int CurrentSelection() const;
 
-    [[nodiscard]] ReportListModel& Model() noexcept { return *model_; }
-
 protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
