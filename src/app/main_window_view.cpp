@@ -4,7 +4,7 @@
 #include "app/virtual_key.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"

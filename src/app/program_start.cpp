@@ -1,6 +1,6 @@
 #include "app/program_start.h"
 
-#include "app/busy_waiter.h"
+#include "app/transfer_waiter.h"
 #include "app/check_version.h"
 #include "app/exit_cleanup.h"
 #include "app/exit_sequence.h"
@@ -9,7 +9,7 @@
 #include "app/window_creation.h"
 #include "common/end_program.h"
 #include "platform/com/com_apartment.h"
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/message_box.h"
 
 #include <cstdlib>
@@ -113,7 +113,7 @@ int ProgramStart()
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane"));
     (void)platform::ui::InstallPlatformTranslations();
     platform::ui::InstallMessageBoxPresenter();
-    InstallBusyWaiter();
+    InstallTransferWaiter();
     SetEndProgramHandler([](std::int32_t exitCode) { EndProgramNow(exitCode); });
 
     std::unique_ptr<MainWindowView> window = CreateMainWindow(CheckVersion);

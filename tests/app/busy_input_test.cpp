@@ -1,9 +1,9 @@
-#include "app/busy_waiter.h"
+#include "app/transfer_waiter.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/push_button.h"
 #include "support/gui_fixture.h"
@@ -41,7 +41,7 @@ protected:
         server.SetDefault(Scenario::Drip("<html><body>no results</body></html>", 15ms));
         TestHooks::SetSiteHost(Text(server.HostAndPort()));
         (void)testsupport::EnsureTestApplication();
-        InstallBusyWaiter();
+        InstallTransferWaiter();
         window = CreateTestWindow();
         ASSERT_TRUE(window);
         window->Widgets().searchBox->setText(QStringLiteral("ubuntu"));

@@ -1,6 +1,6 @@
 #include "app/handler_gate.h"
 
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "support/gui_fixture.h"
 
 #include <gtest/gtest.h>

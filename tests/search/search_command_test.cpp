@@ -1,9 +1,9 @@
-#include "app/busy_waiter.h"
+#include "app/transfer_waiter.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/report_list.h"
@@ -42,7 +42,7 @@ protected:
     {
         ASSERT_TRUE(server.Listening());
         TestHooks::SetSiteHost(Text(server.HostAndPort()));
-        InstallBusyWaiter();
+        InstallTransferWaiter();
         window = testsupport::CreateTestWindow();
         ASSERT_NE(window, nullptr);
     }

@@ -1,4 +1,4 @@
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 

@@ -1,4 +1,4 @@
-#include "busy_wait.h"
+#include "run_while_busy.h"
 
 #include <atomic>
 #include <exception>

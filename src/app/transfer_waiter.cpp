@@ -1,9 +1,9 @@
-#include "app/busy_waiter.h"
+#include "app/transfer_waiter.h"
 
 #include "platform/http/http_session.h"
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 
-void InstallBusyWaiter()
+void InstallTransferWaiter()
 {
     platform::http::SetTransferWaiter(&platform::ui::RunWhileBusy);
 }

@@ -1,4 +1,4 @@
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 
 #include "support/gui_fixture.h"
 
@@ -57,13 +57,13 @@ bool WaitCursorShown()
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
-class BusyWaitTest : public ::testing::Test {
+class RunWhileBusyTest : public ::testing::Test {
 protected:
     void SetUp() override { (void)testsupport::EnsureTestApplication(); }
     void TearDown() override { platform::ui::SetBusyEndedHandler(nullptr); }
 };
 
-TEST_F(BusyWaitTest, WindowKeepsPaintingAndTimersRunWhileTheTransferWaits)
+TEST_F(RunWhileBusyTest, WindowKeepsPaintingAndTimersRunWhileTheTransferWaits)
 {
     Probe probe;
     probe.show();
@@ -101,7 +101,7 @@ TEST_F(BusyWaitTest, WindowKeepsPaintingAndTimersRunWhileTheTransferWaits)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(BusyWaitTest, KeysTypedDuringTheWaitArriveAfterItInTheirOrder)
+TEST_F(RunWhileBusyTest, KeysTypedDuringTheWaitArriveAfterItInTheirOrder)
 {
     Probe probe;
     probe.show();
@@ -132,7 +132,7 @@ TEST_F(BusyWaitTest, KeysTypedDuringTheWaitArriveAfterItInTheirOrder)
     EXPECT_EQ(probe.keys, expected);
 }
 
-TEST_F(BusyWaitTest, NestedWaitEndsFirstAndTheEndIsReportedOnceWhenAllIsDone)
+TEST_F(RunWhileBusyTest, NestedWaitEndsFirstAndTheEndIsReportedOnceWhenAllIsDone)
 {
     int ended = 0;
     bool busyAtEnd = true;
@@ -161,7 +161,7 @@ TEST_F(BusyWaitTest, NestedWaitEndsFirstAndTheEndIsReportedOnceWhenAllIsDone)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(BusyWaitTest, FailingTransferLeavesNothingBusy)
+TEST_F(RunWhileBusyTest, FailingTransferLeavesNothingBusy)
 {
     int ended = 0;
     platform::ui::SetBusyEndedHandler([&] { ++ended; });
@@ -171,7 +171,7 @@ TEST_F(BusyWaitTest, FailingTransferLeavesNothingBusy)
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(BusyWaitTest, OffTheGuiThreadTheTransferRunsInline)
+TEST_F(RunWhileBusyTest, OffTheGuiThreadTheTransferRunsInline)
 {
     int ended = 0;
     platform::ui::SetBusyEndedHandler([&] { ++ended; });

@@ -1,7 +1,7 @@
-#include "app/busy_waiter.h"
+#include "app/transfer_waiter.h"
 
 #include "platform/http/http_session.h"
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "support/gui_fixture.h"
 #include "support/loopback_server.h"
 
@@ -25,7 +25,7 @@ bool WaitCursorShown()
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
-TEST(BusyWaiter, CarriesEveryHttpTransfer)
+TEST(TransferWaiter, CarriesEveryHttpTransfer)
 {
     (void)testsupport::EnsureTestApplication();
     auto server = std::make_unique<testsupport::LoopbackServer>();
@@ -41,7 +41,7 @@ TEST(BusyWaiter, CarriesEveryHttpTransfer)
     bounds.noData = std::chrono::seconds(10);
     bounds.whole = std::chrono::seconds(20);
     platform::http::SetSessionBounds(bounds);
-    InstallBusyWaiter();
+    InstallTransferWaiter();
 
     bool busyDuringGet = false;
     bool waitCursorDuringGet = false;
