@@ -1,5 +1,7 @@
 #include "app/virtual_key.h"
 
+#include "app/virtual_key_codes.h"
+
 #include <array>
 #include <utility>
 
@@ -14,33 +16,41 @@ std::int32_t VirtualKeyCode(QKeyEvent const& event)
         return '0' + (key - Qt::Key_0);
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
-        return 0x70 + (key - Qt::Key_F1);
+        return VirtualKey::F1 + (key - Qt::Key_F1);
     }
     if (keypad) {
         switch (key) {
-        case Qt::Key_Minus: return 189;
-        case Qt::Key_Period: return 190;
-        case Qt::Key_Slash: return 191;
-        case Qt::Key_Asterisk: return 0x6A;
-        case Qt::Key_Plus: return 0x6B;
+        // The keypad's "-", "." and "/" give the main keys' codes.
+        case Qt::Key_Minus: return VirtualKey::Minus;
+        case Qt::Key_Period: return VirtualKey::Period;
+        case Qt::Key_Slash: return VirtualKey::Slash;
+        case Qt::Key_Asterisk: return VirtualKey::KeypadMultiply;
+        case Qt::Key_Plus: return VirtualKey::KeypadAdd;
         default: break;
         }
     }
     static constexpr auto codes = std::to_array<std::pair<int, std::int32_t>>({
-        {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09}, {Qt::Key_Backtab, 0x09}, {Qt::Key_Return, 0x0D},
-        {Qt::Key_Enter, 0x0D}, {Qt::Key_Shift, 0x10}, {Qt::Key_Control, 0x11}, {Qt::Key_Alt, 0x12},
-        {Qt::Key_Pause, 0x13}, {Qt::Key_CapsLock, 0x14}, {Qt::Key_Escape, 0x1B}, {Qt::Key_Space, 0x20},
-        {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22}, {Qt::Key_End, 0x23}, {Qt::Key_Home, 0x24},
-        {Qt::Key_Left, 0x25}, {Qt::Key_Up, 0x26}, {Qt::Key_Right, 0x27}, {Qt::Key_Down, 0x28},
-        {Qt::Key_Insert, 0x2D}, {Qt::Key_Delete, 0x2E}, {Qt::Key_Menu, 0x5D}, {Qt::Key_NumLock, 0x90},
-        {Qt::Key_ScrollLock, 0x91},
+        {Qt::Key_Backspace, VirtualKey::Backspace}, {Qt::Key_Tab, VirtualKey::Tab},
+        {Qt::Key_Backtab, VirtualKey::Tab}, {Qt::Key_Return, VirtualKey::Enter}, {Qt::Key_Enter, VirtualKey::Enter},
+        {Qt::Key_Shift, VirtualKey::Shift}, {Qt::Key_Control, VirtualKey::Control}, {Qt::Key_Alt, VirtualKey::Alt},
+        {Qt::Key_Pause, VirtualKey::Pause}, {Qt::Key_CapsLock, VirtualKey::CapsLock},
+        {Qt::Key_Escape, VirtualKey::Escape}, {Qt::Key_Space, VirtualKey::Space},
+        {Qt::Key_PageUp, VirtualKey::PageUp}, {Qt::Key_PageDown, VirtualKey::PageDown}, {Qt::Key_End, VirtualKey::End},
+        {Qt::Key_Home, VirtualKey::Home}, {Qt::Key_Left, VirtualKey::Left}, {Qt::Key_Up, VirtualKey::Up},
+        {Qt::Key_Right, VirtualKey::Right}, {Qt::Key_Down, VirtualKey::Down}, {Qt::Key_Insert, VirtualKey::Insert},
+        {Qt::Key_Delete, VirtualKey::Delete}, {Qt::Key_Menu, VirtualKey::Menu}, {Qt::Key_NumLock, VirtualKey::NumLock},
+        {Qt::Key_ScrollLock, VirtualKey::ScrollLock},
         // The punctuation keys, each with its shifted character, as the US layout places them.
-        {Qt::Key_Semicolon, 0xBA}, {Qt::Key_Colon, 0xBA}, {Qt::Key_Equal, 0xBB}, {Qt::Key_Plus, 0xBB},
-        {Qt::Key_Comma, 0xBC}, {Qt::Key_Less, 0xBC}, {Qt::Key_Minus, 0xBD}, {Qt::Key_Underscore, 0xBD},
-        {Qt::Key_Period, 0xBE}, {Qt::Key_Greater, 0xBE}, {Qt::Key_Slash, 0xBF}, {Qt::Key_Question, 0xBF},
-        {Qt::Key_QuoteLeft, 0xC0}, {Qt::Key_AsciiTilde, 0xC0}, {Qt::Key_BracketLeft, 0xDB},
-        {Qt::Key_BraceLeft, 0xDB}, {Qt::Key_Backslash, 0xDC}, {Qt::Key_Bar, 0xDC}, {Qt::Key_BracketRight, 0xDD},
-        {Qt::Key_BraceRight, 0xDD}, {Qt::Key_Apostrophe, 0xDE}, {Qt::Key_QuoteDbl, 0xDE},
+        {Qt::Key_Semicolon, VirtualKey::Semicolon}, {Qt::Key_Colon, VirtualKey::Semicolon},
+        {Qt::Key_Equal, VirtualKey::Equal}, {Qt::Key_Plus, VirtualKey::Equal}, {Qt::Key_Comma, VirtualKey::Comma},
+        {Qt::Key_Less, VirtualKey::Comma}, {Qt::Key_Minus, VirtualKey::Minus}, {Qt::Key_Underscore, VirtualKey::Minus},
+        {Qt::Key_Period, VirtualKey::Period}, {Qt::Key_Greater, VirtualKey::Period}, {Qt::Key_Slash, VirtualKey::Slash},
+        {Qt::Key_Question, VirtualKey::Slash}, {Qt::Key_QuoteLeft, VirtualKey::Grave},
+        {Qt::Key_AsciiTilde, VirtualKey::Grave}, {Qt::Key_BracketLeft, VirtualKey::BracketLeft},
+        {Qt::Key_BraceLeft, VirtualKey::BracketLeft}, {Qt::Key_Backslash, VirtualKey::Backslash},
+        {Qt::Key_Bar, VirtualKey::Backslash}, {Qt::Key_BracketRight, VirtualKey::BracketRight},
+        {Qt::Key_BraceRight, VirtualKey::BracketRight}, {Qt::Key_Apostrophe, VirtualKey::Apostrophe},
+        {Qt::Key_QuoteDbl, VirtualKey::Apostrophe},
         // The digit keys' shifted characters.
         {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'}, {Qt::Key_Dollar, '4'},
         {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'},
