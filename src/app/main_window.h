@@ -20,6 +20,10 @@ extern Text ServerVersion;
 // fields of a result. The magnet and Thunder columns are zero pixels wide; the links live there.
 enum class ResultColumn : int { Number, Title, Size, Type, Heat, Magnet, Thunder };
 
+// The status bar's panes, left to right: the count of results a search found, then the maker's
+// web address.
+enum class StatusPane : int { ResultCount, MakerAddress };
+
 // The control operations the live window provides. Rows and columns are 0-based.
 class MainWindowControls {
 public:
@@ -70,6 +74,12 @@ void SetCaption(Text const& caption);
 }
 namespace 状态条1 {
 void SetPaneText(int pane, Text const& text);
+
+// The same, for a pane named.
+inline void SetPaneText(StatusPane pane, Text const& text)
+{
+    SetPaneText(static_cast<int>(pane), text);
+}
 }
 namespace 超级列表框1 {
 void RemoveAllRows();

@@ -86,7 +86,7 @@ void SearchCommand()
     for (int i = 1; i <= rows; ++i) {
         超级列表框1::SetCellText(i - 1, ResultColumn::Number, Text::Number(i));
     }
-    状态条1::SetPaneText(0, Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
+    状态条1::SetPaneText(StatusPane::ResultCount, Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
     // The pages' texts, matches and conversions are gone; what the allocator kept of them goes
     // back while the program waits for the user.
     platform::memory::HandBackFreeMemory();
