@@ -15,11 +15,14 @@ EventTable ProgramEventTable()
     table.exportButtonClicked = [] { ExportResults(); };
     table.listRightButtonDown = [](std::int32_t, std::int32_t, std::int32_t) { ShowLinkMenu(); };
     table.listDoubleClicked = [](std::int32_t, std::int32_t, std::int32_t) { OpenThunderLink(); };
-    table.menuItemSelected = {
-        [] { OpenMagnetLink(); }, [] { CopyMagnetLink(); }, [] { OpenThunderLink(); }, [] { CopyThunderLink(); },
-        {},
+    table.linkMenu = {
+        {.text = "磁力链接下载->", .picked = [] { OpenMagnetLink(); }},
+        {.text = "复制磁力链接", .picked = [] { CopyMagnetLink(); }},
+        {.text = "迅雷链接下载->", .picked = [] { OpenThunderLink(); }},
+        {.text = "复制迅雷链接", .picked = [] { CopyThunderLink(); }},
+        {.text = "-", .picked = {}},
         // The menu's own copy of the export button.
-        [] { ExportResults(); },
+        {.text = "批量导出种子", .picked = [] { ExportResults(); }},
     };
     return table;
 }

@@ -190,10 +190,9 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
     }
     move(centred_);
 
-    // The hidden top-level menu leaves the menu bar empty, so there is none; its items serve the
-    // list's popup.
-    for (std::string_view const item : description.menuItems) {
-        menuItems_.push_back(Gbk(item));
+    // The window has no menu bar; its one menu is the list's popup.
+    for (LinkMenuItem const& item : table_.linkMenu) {
+        menuTexts_.push_back(Gbk(item.text));
     }
     CreateControls(description);
     // Keys meant for the window itself pass the same gate as those of its controls.
@@ -315,9 +314,8 @@ void MainWindowView::RaiseCreated(std::function<void()> const& created)
 
 void MainWindowView::RunMenuCommand(int item)
 {
-    auto const& handler = table_.menuItemSelected[static_cast<std::size_t>(item)];
-    if (handler) {
-        gate_.Run(handler);
+    if (auto const& picked = PickedItem(table_.linkMenu, item).picked) {
+        gate_.Run(picked);
     }
 }
 
@@ -515,9 +513,8 @@ int MainWindowView::CurrentSelection() const { return controls_.list->CurrentSel
 void MainWindowView::PopUpLinkMenu()
 {
     // At the pointer as it is now, which differs from the press's place when the press waited.
-    int const picked = platform::ui::PopUpMenu(menuItems_, QCursor::pos() + QPoint(3, 3));
-    if (picked < 0 || picked >= static_cast<int>(table_.menuItemSelected.size()) ||
-        !table_.menuItemSelected[static_cast<std::size_t>(picked)]) {
+    int const picked = platform::ui::PopUpMenu(menuTexts_, QCursor::pos() + QPoint(3, 3));
+    if (picked < 0 || !PickedItem(table_.linkMenu, picked).picked) {
         return;
     }
     // The pick arrives as a command once the menu has closed and the press has gone on to the

@@ -103,7 +103,7 @@ private:
     EventTable table_;
     Controls controls_;
     Text caption_;
-    std::vector<Text> menuItems_;
+    std::vector<Text> menuTexts_;
     std::vector<QWidget*> tabCycle_;
     int outerWidth_ = 0;
     int outerHeight_ = 0;

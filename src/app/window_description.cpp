@@ -48,7 +48,6 @@ WindowDescription const& MainWindowDescription()
                 {.rightEdge = 150, .text = "共获取：", .makerAddressFollows = false},
                 {.rightEdge = 300, .text = "官网：", .makerAddressFollows = true},
             },
-        .menuItems = {"磁力链接下载->", "复制磁力链接", "迅雷链接下载->", "复制迅雷链接", "-", "批量导出种子"},
     };
     return description;
 }

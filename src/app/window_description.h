@@ -53,8 +53,6 @@ struct WindowDescription {
     std::vector<ControlDescription> controls;
     std::vector<ColumnDescription> listColumns;
     std::vector<PaneDescription> panes;
-    // The items of the list's popup menu; "-" is a separator.
-    std::vector<std::string_view> menuItems;
 };
 
 [[nodiscard]] WindowDescription const& MainWindowDescription();
