@@ -14,15 +14,6 @@ void InstallMainWindow(MainWindowControls* installed)
     window = installed;
 }
 
-bool RemoveMainWindow(MainWindowControls const* removed)
-{
-    if (window != removed) {
-        return false;
-    }
-    window = nullptr;
-    return true;
-}
-
 Text MainWindow::Caption() { return window != nullptr ? window->Caption() : Text(); }
 
 Text 编辑框_搜索内容::Content() { return window != nullptr ? window->SearchBoxContent() : Text(); }

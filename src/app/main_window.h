@@ -51,11 +51,9 @@ public:
     virtual void PopUpLinkMenu() = 0;
 };
 
-// The live window installs itself on creation, the newest window taking over, and removes itself
-// on destruction; removing a window that a newer one has replaced changes nothing and says so
-// (false).
+// The window the operations below reach; nullptr for none. The live window's registration
+// (app/main_window_registration.h) sets it.
 void InstallMainWindow(MainWindowControls* window);
-[[nodiscard]] bool RemoveMainWindow(MainWindowControls const* window);
 
 // The operations by the names of the controls that offer them.
 namespace MainWindow {

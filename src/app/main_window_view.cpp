@@ -4,7 +4,6 @@
 #include "app/virtual_key.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/run_while_busy.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
@@ -204,19 +203,12 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
         }
     });
 
-    // The newest window is the one the program's handlers work on, and its gate hears of every
-    // wait that ends.
-    platform::ui::SetBusyEndedHandler([this] { gate_.CountWaitEnded(); });
-    InstallMainWindow(this);
+    // Once the controls are there: the program's handlers work on this window, and its gate hears
+    // of every wait that ends.
+    registration_.emplace(*this, [this] { gate_.CountWaitEnded(); });
 }
 
-MainWindowView::~MainWindowView()
-{
-    // A window that is no longer the installed one leaves the newer window's wiring alone.
-    if (RemoveMainWindow(this)) {
-        platform::ui::SetBusyEndedHandler(nullptr);
-    }
-}
+MainWindowView::~MainWindowView() = default;
 
 void MainWindowView::CreateControls(WindowDescription const& description)
 {

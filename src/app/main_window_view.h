@@ -3,6 +3,7 @@
 #include "app/event_table.h"
 #include "app/handler_gate.h"
 #include "app/main_window.h"
+#include "app/main_window_registration.h"
 #include "app/window_description.h"
 #include "common/text.h"
 #include "platform/ui/frame_window.h"
@@ -115,4 +116,6 @@ private:
     bool logOffApproved_ = false;
     bool closeAnswered_ = false;
     std::unique_ptr<QObject> quitWatch_;
+    // Last, so it is undone first, while the window can still answer.
+    std::optional<MainWindowRegistration> registration_;
 };
