@@ -19,7 +19,6 @@
 #include <utility>
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDebug>
 #include <QGuiApplication>
@@ -140,30 +139,6 @@ void ApplySharedProperties(QWidget& widget, ControlDescription const& control, Q
     widget.installEventFilter(filter);
 }
 
-// Watches the application for the quit that ends a session: the session manager's "die" reaches
-// Qt as a quit, which then closes every window.
-class QuitWatch final : public QObject {
-public:
-    explicit QuitWatch(std::function<void()> onQuit) : onQuit_(std::move(onQuit))
-    {
-        if (QCoreApplication* const application = QCoreApplication::instance()) {
-            application->installEventFilter(this);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
-            onQuit_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> onQuit_;
-};
-
 } // namespace
 
 MainWindowView::MainWindowView(WindowDescription const& description, EventTable table)
@@ -172,8 +147,9 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
       table_(std::move(table)), caption_(Gbk(description.caption)), outerWidth_(description.outerWidth),
       outerHeight_(description.outerHeight),
       gate_({.menuCommand = [this](int item) { RunMenuCommand(item); },
-             .logOffQuery = [this] { AnswerHeldLogOffQuery(); },
-             .closeRequest = [this] { (void)close(); }})
+             .logOffQuery = [this] { closing_.AnswerHeldLogOffQuery(); },
+             .closeRequest = [this] { (void)close(); }}),
+      closing_(gate_, table_.canBeClosed, [this] { (void)close(); })
 {
     setWindowTitle(platform::ui::ToQString(caption_));
     setWindowIcon(ProgramIcon());
@@ -196,12 +172,6 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
     CreateControls(description);
     // Keys meant for the window itself pass the same gate as those of its controls.
     installEventFilter(this);
-    quitWatch_ = std::make_unique<QuitWatch>([this] {
-        // The log-off whose question was answered Yes ends the application now.
-        if (std::exchange(logOffApproved_, false)) {
-            CloseAsAnswered();
-        }
-    });
 
     // Once the controls are there: the program's handlers work on this window, and its gate hears
     // of every wait that ends.
@@ -421,54 +391,11 @@ void MainWindowView::FitOuterSizeToFrame()
     setGeometry(QRect(centred_ + QPoint(frame.left(), frame.top()), client));
 }
 
-bool MainWindowView::AskToClose()
-{
-    bool yes = true;
-    gate_.Run([&] { yes = table_.canBeClosed ? table_.canBeClosed() : true; });
-    return yes;
-}
-
-void MainWindowView::CloseAsAnswered()
-{
-    closeAnswered_ = true;
-    (void)close();
-    closeAnswered_ = false;
-}
-
-void MainWindowView::closeEvent(QCloseEvent* event)
-{
-    if (closeAnswered_) {
-        event->accept();
-        return;
-    }
-    if (gate_.HandlerRunning()) {
-        gate_.HoldCloseRequest();
-        event->ignore();
-        return;
-    }
-    // A close request of its own: whatever log-off was answered before is over.
-    logOffApproved_ = false;
-    event->setAccepted(AskToClose());
-}
+void MainWindowView::closeEvent(QCloseEvent* event) { event->setAccepted(closing_.AnswerCloseRequest()); }
 
 bool MainWindowView::AnswerLogOffQuery(std::function<bool()> const& mayInteract)
 {
-    if (gate_.HandlerRunning()) {
-        gate_.HoldLogOffQuery();
-        logOffApproved_ = false;
-        return false;
-    }
-    // Without leave to ask, the log-off goes ahead as it would without this program.
-    logOffApproved_ = !mayInteract() || AskToClose();
-    return logOffApproved_;
-}
-
-void MainWindowView::AnswerHeldLogOffQuery()
-{
-    // The log-off itself was refused while the handler ran; Yes now ends the program.
-    if (AskToClose()) {
-        CloseAsAnswered();
-    }
+    return closing_.AnswerLogOffQuery(mayInteract);
 }
 
 // ---- the control operations ----

@@ -4,12 +4,12 @@
 #include "app/handler_gate.h"
 #include "app/main_window.h"
 #include "app/main_window_registration.h"
+#include "app/window_closing.h"
 #include "app/window_description.h"
 #include "common/text.h"
 #include "platform/ui/frame_window.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,11 +51,8 @@ public:
     // The created event: runs `created` as a handler, before the window is first shown.
     void RaiseCreated(std::function<void()> const& created);
 
-    // The session's log-off query. `mayInteract` asks the session for leave to show the question.
-    // True lets the log-off go ahead. While a handler runs the answer is a refusal and the
-    // question is asked once it has returned; Yes then ends the program. A Yes covers only the
-    // end of this log-off (the application's quit that follows it); any other close request, and
-    // every close after a log-off that did not go through, asks again.
+    // The session's log-off query, answered as WindowClosing says. `mayInteract` asks the
+    // session for leave to show the question; true lets the log-off go ahead.
     [[nodiscard]] bool AnswerLogOffQuery(std::function<bool()> const& mayInteract);
 
     [[nodiscard]] Controls const& Widgets() const noexcept { return controls_; }
@@ -93,10 +90,6 @@ private:
     void WireEvents();
     void BuildTabCycle(WindowDescription const& description, std::vector<QWidget*> const& created);
     void RunMenuCommand(int item);
-    [[nodiscard]] bool AskToClose();
-    // Closes the window without asking: the question was answered already.
-    void CloseAsAnswered();
-    void AnswerHeldLogOffQuery();
     [[nodiscard]] bool WindowKey(QKeyEvent const& key);
     void MoveFocus(int step);
     void FitOuterSizeToFrame();
@@ -112,10 +105,7 @@ private:
     std::optional<QMargins> appliedFrame_;
 
     HandlerGate gate_;
-    // The answer to the latest log-off query let the log-off go ahead.
-    bool logOffApproved_ = false;
-    bool closeAnswered_ = false;
-    std::unique_ptr<QObject> quitWatch_;
+    WindowClosing closing_;
     // Last, so it is undone first, while the window can still answer.
     std::optional<MainWindowRegistration> registration_;
 };

@@ -1,9 +1,11 @@
 #include "app/confirm_close.h"
 #include "app/exit_cleanup.h"
 #include "app/exit_sequence.h"
+#include "app/handler_gate.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
 #include "app/program_start.h"
+#include "app/window_closing.h"
 #include "common/end_program.h"
 #include "common/gbk_literal.h"
 #include "common/show_message.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,9 +25,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QSessionManager>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <private/qguiapplication_p.h>
 #include <private/qsessionmanager_p.h>
 #include <qpa/qplatformsessionmanager.h>
@@ -105,26 +110,106 @@ TEST(Closing, ConfirmCloseIsTrueOnlyOnYes)
     EXPECT_FALSE(ConfirmClose());
 }
 
-TEST(Closing, LogOffAsksOnlyWithLeaveToInteractAndARefusalCancelsIt)
+// The closing rules on their own: a plain widget that hands its close requests to them, a gate
+// that replays held requests to them, and a close question answered from a script (No once the
+// script is used up).
+class ClosingRules : public ::testing::Test {
+protected:
+    class Window : public QWidget {
+    public:
+        explicit Window(WindowClosing& closing) : closing_(closing) {}
+
+    protected:
+        void closeEvent(QCloseEvent* event) override { event->setAccepted(closing_.AnswerCloseRequest()); }
+
+    private:
+        WindowClosing& closing_;
+    };
+
+    ClosingRules() { window.show(); }
+
+    bool Question()
+    {
+        ++asked;
+        bool const yes = !answers.empty() && answers.front();
+        if (!answers.empty()) {
+            answers.pop_front();
+        }
+        return yes;
+    }
+
+    QApplication& application = testsupport::EnsureTestApplication();
+    std::deque<bool> answers;
+    int asked = 0;
+    HandlerGate gate{{.menuCommand = {},
+                      .logOffQuery = [this] { closing.AnswerHeldLogOffQuery(); },
+                      .closeRequest = [this] { (void)window.close(); }}};
+    WindowClosing closing{gate, [this] { return Question(); }, [this] { (void)window.close(); }};
+    Window window{closing};
+};
+
+TEST_F(ClosingRules, ALogOffAsksOnlyWithLeaveToInteractAndClosesNothingItself)
 {
-    auto window = CreateTestWindow();
-    ASSERT_TRUE(window);
-    ScriptedPresenter presenter;
+    struct Case {
+        bool mayInteract;
+        std::optional<bool> answer; // none when the question is not to be asked
+        bool goesAhead;
+    };
+    Case const cases[] = {{false, std::nullopt, true}, {true, false, false}, {true, true, true}};
+    for (auto const& [mayInteract, answer, goesAhead] : cases) {
+        SCOPED_TRACE(mayInteract);
+        asked = 0;
+        if (answer) {
+            answers.push_back(*answer);
+        }
+        EXPECT_EQ(closing.AnswerLogOffQuery([&] { return mayInteract; }), goesAhead);
+        EXPECT_EQ(asked, answer ? 1 : 0);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
 
-    // No leave to ask: nothing is shown and the log-off goes ahead.
-    EXPECT_TRUE(window->AnswerLogOffQuery([] { return false; }));
-    EXPECT_TRUE(presenter.Shown().empty());
+// A close request or a log-off query that comes while a handler runs is refused unasked, and the
+// question is asked once, after the handler; a Yes then closes the window.
+TEST_F(ClosingRules, RequestsDuringAHandlerAreRefusedThenAskedAfterIt)
+{
+    for (bool const logOff : {false, true}) {
+        for (bool const yes : {false, true}) {
+            SCOPED_TRACE(std::string(logOff ? "log-off" : "close") + (yes ? " yes" : " no"));
+            window.show();
+            asked = 0;
+            answers = {yes};
+            bool accepted = true;
+            gate.Run([&] {
+                accepted = logOff ? closing.AnswerLogOffQuery([] { return true; }) : window.close();
+                EXPECT_EQ(asked, 0);
+            });
+            EXPECT_FALSE(accepted);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return asked > 0; }, 5000));
+            QTest::qWait(20);
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(window.isVisible(), !yes);
+        }
+    }
+}
 
-    presenter.Answer(MessageAnswer::No);
-    EXPECT_FALSE(window->AnswerLogOffQuery([] { return true; }));
-    ASSERT_EQ(presenter.Shown().size(), 1U);
-    EXPECT_EQ(presenter.Shown()[0].text, Gbk("是否退出？"));
-    EXPECT_EQ(presenter.Shown()[0].title, Gbk("Tolvane v2.0"));
-    EXPECT_TRUE(window->isVisible());
+// A Yes to a log-off covers the end of that log-off only: a close request after it asks again
+// (the log-off was cancelled elsewhere), and the quit that ends a session whose log-off was
+// answered Yes closes the window unasked.
+TEST_F(ClosingRules, AYesToALogOffCoversOnlyTheQuitThatEndsIt)
+{
+    answers = {true, false, true};
+    ASSERT_TRUE(closing.AnswerLogOffQuery([] { return true; }));
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(window.isVisible());
 
-    presenter.Answer(MessageAnswer::Yes);
-    EXPECT_TRUE(window->AnswerLogOffQuery([] { return true; }));
-    EXPECT_EQ(presenter.Shown().size(), 2U);
+    ASSERT_TRUE(closing.AnswerLogOffQuery([] { return true; }));
+    EXPECT_EQ(RunLoopAfter([] {
+                  QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+              }),
+              0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(asked, 3);
 }
 
 // Where the application's QSessionManager keeps its connection to the session. Qt exports no type
