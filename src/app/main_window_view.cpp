@@ -21,12 +21,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -144,8 +141,7 @@ void ApplySharedProperties(QWidget& widget, ControlDescription const& control, Q
 MainWindowView::MainWindowView(WindowDescription const& description, EventTable table)
     : FrameWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      table_(std::move(table)), caption_(Gbk(description.caption)), outerWidth_(description.outerWidth),
-      outerHeight_(description.outerHeight),
+      table_(std::move(table)), caption_(Gbk(description.caption)),
       gate_({.menuCommand = [this](int item) { RunMenuCommand(item); },
              .logOffQuery = [this] { closing_.AnswerHeldLogOffQuery(); },
              .closeRequest = [this] { (void)close(); }}),
@@ -156,14 +152,8 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
     setAutoFillBackground(true);
     // The window's own font, which the search box takes over; the other controls set theirs.
     setFont(platform::ui::DefaultGuiFont());
-    // Fixed: the frame offers no resizing and no maximise button. Without a window manager the
-    // outer size is the client area; once a frame is reported the client area shrinks to fit.
-    setFixedSize(outerWidth_, outerHeight_);
-    if (QScreen const* screen = QGuiApplication::primaryScreen()) {
-        QRect const full = screen->geometry();
-        centred_ = QPoint(full.x() + (full.width() - outerWidth_) / 2, full.y() + (full.height() - outerHeight_) / 2);
-    }
-    move(centred_);
+    // The frame offers no resizing and, by the flags above, no maximise button.
+    FixOuterSizeCentred(QSize(description.outerWidth, description.outerHeight));
 
     // The window has no menu bar; its one menu is the list's popup.
     for (LinkMenuItem const& item : table_.linkMenu) {
@@ -355,40 +345,6 @@ void MainWindowView::MoveFocus(int step)
     int const from = at == cycle.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - cycle.begin());
     int const to = ((from + step) % size + size) % size;
     cycle[static_cast<std::size_t>(to)]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-}
-
-bool MainWindowView::event(QEvent* event)
-{
-    bool const handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate:
-        FitOuterSizeToFrame();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-void MainWindowView::FitOuterSizeToFrame()
-{
-    QWindow const* window = windowHandle();
-    if (window == nullptr || !isVisible()) {
-        return;
-    }
-    QMargins const frame = window->frameMargins();
-    if (appliedFrame_ == frame) {
-        return;
-    }
-    appliedFrame_ = frame;
-    // The outer size counts the frame and the title bar; the frame's corner goes to the centred
-    // position, so the client area sits inside it.
-    QSize const client(outerWidth_ - frame.left() - frame.right(), outerHeight_ - frame.top() - frame.bottom());
-    setFixedSize(client);
-    setGeometry(QRect(centred_ + QPoint(frame.left(), frame.top()), client));
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) { event->setAccepted(closing_.AnswerCloseRequest()); }

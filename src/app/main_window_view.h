@@ -13,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-#include <QMargins>
-#include <QPoint>
 #include <QWidget>
 
 class QKeyEvent;
@@ -30,7 +28,8 @@ class StatusBar;
 
 // The live main window, built from its description: its controls, their events delivered to the
 // event table, and the operations the program calls on them. Every handler runs through the
-// window's HandlerGate, which holds what arrives while one runs.
+// window's HandlerGate, which holds what arrives while one runs. Its outer size and place are the
+// frame's (FrameWindow), its answers to close requests and log-off queries WindowClosing's.
 class MainWindowView : public platform::ui::FrameWindow, public MainWindowControls {
 public:
     struct Controls {
@@ -77,7 +76,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -92,17 +90,12 @@ private:
     void RunMenuCommand(int item);
     [[nodiscard]] bool WindowKey(QKeyEvent const& key);
     void MoveFocus(int step);
-    void FitOuterSizeToFrame();
 
     EventTable table_;
     Controls controls_;
     Text caption_;
     std::vector<Text> menuTexts_;
     std::vector<QWidget*> tabCycle_;
-    int outerWidth_ = 0;
-    int outerHeight_ = 0;
-    QPoint centred_;
-    std::optional<QMargins> appliedFrame_;
 
     HandlerGate gate_;
     WindowClosing closing_;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 namespace platform::ui {
@@ -10,6 +15,22 @@ namespace platform::ui {
 class FrameWindow : public QWidget {
 public:
     explicit FrameWindow(Qt::WindowFlags flags);
+
+    // Fixes the outer size, frame and title bar included, at `outer`, with the frame's top-left
+    // corner where it centres the frame on the primary screen; the user cannot resize it. Until
+    // a frame is reported (no window manager, not yet shown) the outer size is the client area;
+    // once one is, the client area shrinks so that the frame keeps the size and the place.
+    void FixOuterSizeCentred(QSize outer);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void FitClientAreaToFrame();
+
+    QSize outer_;
+    QPoint centred_;
+    std::optional<QMargins> appliedFrame_;
 };
 
 } // namespace platform::ui

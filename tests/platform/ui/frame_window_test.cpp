@@ -1,0 +1,43 @@
+#include "platform/ui/frame_window.h"
+
+#include "support/gui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+using platform::ui::FrameWindow;
+
+// The outer size counts the frame: once shown, the frame has the fixed size and sits centred
+// (rounded down where the leftover is odd), the client area inside it, and the size stays fixed.
+TEST(FrameWindow, TheFrameKeepsTheFixedOuterSizeCentredOnTheScreen)
+{
+    (void)testsupport::EnsureTestApplication();
+    QRect const screen = QGuiApplication::primaryScreen()->geometry();
+    for (QSize const outer : {QSize(300, 200), QSize(301, 201)}) {
+        SCOPED_TRACE(outer.width());
+        FrameWindow window(Qt::Window);
+        window.FixOuterSizeCentred(outer);
+        // Nothing reported a frame yet: the client area has the whole size.
+        EXPECT_EQ(window.size(), outer);
+
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QMargins const frame = window.windowHandle()->frameMargins();
+        // The offscreen platform draws a frame, so the client area has to shrink.
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_EQ(window.frameGeometry().size(), outer);
+        EXPECT_EQ(window.size(), outer.shrunkBy(frame));
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+        QPoint const centred(screen.x() + (screen.width() - outer.width()) / 2,
+                             screen.y() + (screen.height() - outer.height()) / 2);
+        EXPECT_EQ(window.frameGeometry().topLeft(), centred);
+    }
+}
+
+} // namespace
