@@ -192,24 +192,31 @@ TEST_F(ClosingRules, RequestsDuringAHandlerAreRefusedThenAskedAfterIt)
     }
 }
 
-// A Yes to a log-off covers the end of that log-off only: a close request after it asks again
-// (the log-off was cancelled elsewhere), and the quit that ends a session whose log-off was
-// answered Yes closes the window unasked.
+// A Yes to a log-off covers the end of that log-off only: a close request after it (the log-off
+// was cancelled elsewhere) asks again and ends the cover, so the next quit asks too; the quit
+// that ends a session whose log-off was answered Yes closes the window unasked.
 TEST_F(ClosingRules, AYesToALogOffCoversOnlyTheQuitThatEndsIt)
 {
+    auto const quit = [] {
+        return RunLoopAfter([] {
+            QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+        });
+    };
     answers = {true, false, true};
     ASSERT_TRUE(closing.AnswerLogOffQuery([] { return true; }));
     EXPECT_FALSE(window.close());
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(window.isVisible());
-
-    ASSERT_TRUE(closing.AnswerLogOffQuery([] { return true; }));
-    EXPECT_EQ(RunLoopAfter([] {
-                  QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
-              }),
-              0);
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(quit(), 0);
     EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(window.isVisible());
+
+    window.show();
+    answers = {true};
+    ASSERT_TRUE(closing.AnswerLogOffQuery([] { return true; }));
+    EXPECT_EQ(quit(), 0);
+    EXPECT_EQ(asked, 4);
+    EXPECT_FALSE(window.isVisible());
 }
 
 // Where the application's QSessionManager keeps its connection to the session. Qt exports no type
