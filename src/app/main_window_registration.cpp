@@ -27,11 +27,8 @@ MainWindowRegistration::MainWindowRegistration(MainWindowControls& window, std::
 MainWindowRegistration::~MainWindowRegistration()
 {
     auto& alive = Alive();
-    bool const inForce = alive.back() == this;
     alive.erase(std::find(alive.begin(), alive.end(), this));
-    if (!inForce) {
-        return;
-    }
+    // The newest one alive is in force again, whether or not it was before.
     if (alive.empty()) {
         InstallMainWindow(nullptr);
         platform::ui::SetBusyEndedHandler(nullptr);
