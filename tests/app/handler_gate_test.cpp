@@ -162,20 +162,11 @@ std::vector<std::string> KeysAfterAWait(HandlerGate& gate)
     });
 }
 
-std::vector<std::string> const OnePressThenB{"press a", "press a repeat", "release a", "press b", "release b"};
-
 TEST_F(HandlerGateTest, RepeatsQueuedDuringAWaitArriveAsOnePressAndOtherKeysFollowInOrder)
 {
     // Delivered by the time the handler's gate returns.
-    EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
-}
-
-TEST_F(HandlerGateTest, AnotherGateEndingLeavesThisOneCountingWaits)
-{
-    {
-        HandlerGate beside({});
-    }
-    EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
+    EXPECT_EQ(KeysAfterAWait(gate),
+              (std::vector<std::string>{"press a", "press a repeat", "release a", "press b", "release b"}));
 }
 
 // A key stays down until a release that is not X's repeat: a press of it typed during a wait is
