@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/key_repeat_folder.h"
+
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <set>
 #include <vector>
 
 #include <QEvent>
@@ -43,8 +43,8 @@ public:
     // True while a handler runs or a fetch waits.
     [[nodiscard]] bool HandlerRunning() const;
 
-    // The window passes every event of its controls here first. True when the event is an
-    // auto-repeat held back to be folded; the caller then drops it.
+    // The window passes every event of its controls here first. True when the event is a key held
+    // back to be folded (KeyRepeatFolder); the caller then drops it.
     [[nodiscard]] bool HoldRepeat(QObject* watched, QEvent* event);
 
     // The busy waiter's word that a fetch's wait has ended; without it the input held during the
@@ -57,27 +57,19 @@ public:
     void HoldMenuCommand(int item) { heldMenuCommands_.push_back(item); }
 
 private:
-    // A key event kept back while held input is delivered.
-    struct HeldKey {
+    // What a held key event needs, beside its KeyRecord, to be sent again.
+    struct KeyDelivery {
         QPointer<QWidget> target;
-        QEvent::Type type = QEvent::KeyPress;
-        int key = 0;
         Qt::KeyboardModifiers modifiers;
         QString text;
-        bool autoRepeat = false;
-        quint64 timestamp = 0;
         quint32 nativeScanCode = 0;
         quint32 nativeVirtualKey = 0;
         quint32 nativeModifiers = 0;
     };
+    using Folder = KeyRepeatFolder<KeyDelivery>;
 
-    [[nodiscard]] static HeldKey Held(QObject* watched, QKeyEvent const& key);
     void DeliverHeldInput();
-    void SendHeldKeys();
-    void SendHeldRepeat();
-    void SendHeldRelease();
-    void Send(HeldKey const& held);
-    void TrackKeys(QEvent const* event);
+    void Send(std::vector<Folder::Key> const& keys);
     void ScheduleReplay();
 
     Replays replays_;
@@ -86,9 +78,8 @@ private:
     std::uint64_t waitsDelivered_ = 0;
     bool delivering_ = false;
     bool folding_ = false;
-    std::optional<HeldKey> heldRepeat_;
-    std::optional<HeldKey> heldRelease_;
-    std::set<int> keysDown_;
+    QEvent const* sending_ = nullptr; // the held key being sent again
+    Folder folder_;
     bool closeHeld_ = false;
     bool logOffHeld_ = false;
     std::vector<int> heldMenuCommands_;

@@ -32,7 +32,10 @@ Qt::Alignment ToQt(ColumnAlignment alignment)
     return alignment == ColumnAlignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-// Client coordinates as the list reports them: each an unsigned 16-bit value.
+// Client coordinates as the list reports them: each an unsigned 16-bit value. The list's mouse
+// handlers get the pointer as the Windows mouse message carries it, x and y packed 16 bits each
+// into one value and read back unsigned: a handler never sees a negative coordinate, and one past
+// 65535 wraps as it would there.
 std::int32_t Coordinate(int value)
 {
     return static_cast<std::int32_t>(static_cast<std::uint16_t>(value));

@@ -1,11 +1,12 @@
 #include "gbk_literal.h"
 
 #include <cerrno>
-
-#include <iconv.h>
-
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <iconv.h>
 
 // glibc's iconv belongs to the C library itself, so this lowest layer may use it without a
 // dependency; the code-page stand-in in platform/ holds the program's full conversion rules.

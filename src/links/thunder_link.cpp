@@ -29,6 +29,12 @@ std::optional<int> HexValue(char c) noexcept
 
 // Every "%" with two hex digits after it becomes the byte they write, once; any other "%" stays,
 // for the base64 reading to refuse.
+//
+// Not the page decoder's percent-decoding (search/page_decoder): that one takes the two bytes after
+// every "%" whatever they are, as result pages need, and works on Text, which ends at a zero byte.
+// A Thunder link comes from a page no one vouches for: a broken escape must make it refused, not
+// turn into a byte nobody wrote. And links/ sits below search/, the only layer the Thunder handler
+// links.
 std::string PercentDecoded(std::string_view text)
 {
     std::string decoded;

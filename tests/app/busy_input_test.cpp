@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        TestHooks::SetSiteHost(Text("127.0.0.1:8631"));
+        TestHooks::SetSiteHost(configuredSiteHost);
     }
 
     // Runs `action` once, from inside the next wait of a fetch.
@@ -89,6 +89,7 @@ protected:
         EXPECT_TRUE(presenter.Shown().empty());
     }
 
+    Text const configuredSiteHost = SiteHost(); // the build's, given back after each test
     LoopbackServer server;
     std::unique_ptr<MainWindowView> window;
     ScriptedPresenter presenter;

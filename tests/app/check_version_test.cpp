@@ -63,11 +63,12 @@ protected:
     {
         SetMessagePresenter(nullptr);
         SetEndProgramHandler(nullptr);
-        TestHooks::SetUpdateHost(Text("127.0.0.1:8631"));
+        TestHooks::SetUpdateHost(configuredUpdateHost);
         ProgramVersion = Text();
         ServerVersion = Text();
     }
 
+    Text const configuredUpdateHost = UpdateHost(); // the build's, given back after each test
     LoopbackServer server;
     XdgOpenRecorder opener;
     std::deque<MessageAnswer> answers;

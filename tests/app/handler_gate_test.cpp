@@ -131,182 +131,40 @@ struct TypedWindow {
     ulong clock = 1'000'000;
 };
 
-// Runs a handler on `gate` that waits while `typed` queues keys; what reached the window.
-std::vector<std::string> KeysAfterAWait(HandlerGate& gate, TypedWindow& typed, std::function<void()> const& during)
-{
-    EXPECT_TRUE(typed.active);
-    gate.Run([&] {
-        EXPECT_TRUE(gate.HandlerRunning());
-        WaitWhile(during);
-    });
-    EXPECT_FALSE(gate.HandlerRunning());
-    return typed.window.keys;
-}
-
-// Holds A down through a handler's wait while X repeats it, then types B; what reached the window.
-std::vector<std::string> KeysAfterAWait(HandlerGate& gate)
-{
-    TypedWindow typed(gate);
-    // The press that started the handler is down; X repeats it while the handler waits.
-    typed.Now(QEvent::KeyPress, Qt::Key_A, "a");
-    return KeysAfterAWait(gate, typed, [&] {
-        for (int i = 0; i < 15; ++i) {
-            typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a", true);
-            typed.Queue(QEvent::KeyPress, Qt::Key_A, "a", true);
-        }
-        typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
-        typed.Queue(QEvent::KeyPress, Qt::Key_B, "b");
-        typed.Queue(QEvent::KeyRelease, Qt::Key_B, "b");
-    });
-}
-
-std::vector<std::string> const OnePressThenB{"press a", "press a repeat", "release a", "press b", "release b"};
-
-TEST_F(HandlerGateTest, RepeatsQueuedDuringAWaitArriveAsOnePressAndOtherKeysFollowInOrder)
-{
-    // Delivered by the time the handler's gate returns.
-    EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
-}
-
-TEST_F(HandlerGateTest, AnotherGateEndingLeavesThisOneCountingWaits)
-{
-    {
-        HandlerGate beside({});
-    }
-    EXPECT_EQ(KeysAfterAWait(gate), OnePressThenB);
-}
-
-// A key stays down until a release that is not X's repeat: a press of it typed during a wait is
-// one of its repeats.
-TEST_F(HandlerGateTest, OnlyAReleaseNotMarkedAsARepeatLiftsTheKey)
-{
-    struct Case {
-        bool releaseMarkedAsRepeat;
-        std::vector<std::string> keys;
-    };
-    Case const cases[] = {
-        {true, {"press a", "release a repeat", "press a repeat"}},
-        {false, {"press a", "release a", "press a"}},
-    };
-    for (auto const& [marked, keys] : cases) {
-        TypedWindow typed(gate);
-        typed.Now(QEvent::KeyPress, Qt::Key_A, "a");
-        typed.Now(QEvent::KeyRelease, Qt::Key_A, "a", marked);
-        EXPECT_EQ(KeysAfterAWait(gate, typed, [&] { typed.Queue(QEvent::KeyPress, Qt::Key_A, "a"); }), keys)
-            << marked;
-        typed.Now(QEvent::KeyRelease, Qt::Key_A, "a");
-    }
-}
-
-// A repeat held back to be folded, and a release held to be paired with a press, go out before
-// whatever comes after them.
-TEST_F(HandlerGateTest, HeldKeysGoOutBeforeTheInputThatFollows)
-{
-    struct Case {
-        char const* what;
-        std::function<void(TypedWindow&)> during;
-        std::vector<std::string> keys;
-    };
-    std::vector<Case> const cases{
-        {"a click after repeats",
-         [](TypedWindow& typed) {
-             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a", true);
-             typed.Queue(QEvent::KeyPress, Qt::Key_A, "a", true);
-             typed.QueueClick();
-             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
-         },
-         {"press a", "press a repeat", "click", "release a"}},
-        {"a click after a release",
-         [](TypedWindow& typed) {
-             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
-             typed.QueueClick();
-         },
-         {"press a", "release a", "click"}},
-        {"another key's press after a release",
-         [](TypedWindow& typed) {
-             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
-             typed.Queue(QEvent::KeyPress, Qt::Key_B, "b");
-             typed.Queue(QEvent::KeyRelease, Qt::Key_B, "b");
-         },
-         {"press a", "release a", "press b", "release b"}},
-        {"another key's repeats after a release",
-         [](TypedWindow& typed) {
-             typed.Queue(QEvent::KeyRelease, Qt::Key_A, "a");
-             typed.Queue(QEvent::KeyPress, Qt::Key_B, "b", true);
-             typed.Queue(QEvent::KeyPress, Qt::Key_B, "b", true);
-             typed.Queue(QEvent::KeyRelease, Qt::Key_B, "b");
-         },
-         {"press a", "release a", "press b repeat", "release b"}},
-    };
-    for (auto const& [what, during, keys] : cases) {
-        TypedWindow typed(gate);
-        typed.Now(QEvent::KeyPress, Qt::Key_A, "a");
-        EXPECT_EQ(KeysAfterAWait(gate, typed, [&] { during(typed); }), keys) << what;
-    }
-}
-
-// Keys typed during a wait reach the window in the order they were typed; only a key's repeats
-// that follow one another fold into one press.
-TEST_F(HandlerGateTest, HeldKeysKeepTheirOrderAndOnlyRepeatsFold)
+// The folding itself is KeyRepeatFolder's and tested there; this is what the gate hands it from
+// Qt's events, the auto-repeat mark, the time and the clicks between keys, and how it sends held
+// keys on to their control once a handler's wait is over.
+TEST_F(HandlerGateTest, KeysQueuedDuringAWaitReachTheirWindowsWithRepeatsFolded)
 {
     using enum QEvent::Type;
     constexpr ulong T = 5'000'000;
-    struct Typed {
-        QEvent::Type type;
-        int key;
-        bool markedAsRepeat = false;
-        ulong at = 0; // 0: a time of its own
-    };
-    struct Case {
-        char const* what;
-        std::vector<int> downBefore; // pressed before the handler starts
-        std::vector<Typed> during;
-        std::vector<std::string> keys;
-    };
-    int const A = Qt::Key_A;
-    int const B = Qt::Key_B;
-    std::vector<Case> const cases{
-        {"two keys let go", {A, B}, {{KeyRelease, A}, {KeyRelease, B}},
-         {"press a", "press b", "release a", "release b"}},
-        {"one key let go between another's repeats", {A, B},
-         {{KeyPress, B, true}, {KeyRelease, A}, {KeyPress, B, true}, {KeyRelease, B}},
-         {"press a", "press b", "press b repeat", "release a", "press b repeat", "release b"}},
-        {"another key pressed after repeats", {A},
-         {{KeyPress, A, true}, {KeyPress, B}, {KeyRelease, B}, {KeyRelease, A}},
-         {"press a", "press a repeat", "press b", "release b", "release a"}},
-        {"repeats of two keys", {A, B}, {{KeyPress, A, true}, {KeyPress, B, true}, {KeyRelease, B}, {KeyRelease, A}},
-         {"press a", "press b", "press a repeat", "press b repeat", "release b", "release a"}},
-        {"a release and a press at one instant, unmarked", {A},
-         {{KeyRelease, A, false, T}, {KeyPress, A, false, T}, {KeyRelease, A, false, T + 50}},
-         {"press a", "press a repeat", "release a"}},
-        {"a release marked as a repeat, then an unmarked press", {A},
-         {{KeyRelease, A, true, T}, {KeyPress, A, false, T + 10}, {KeyRelease, A, false, T + 50}},
-         {"press a", "press a repeat", "release a"}},
-        {"an unmarked release, then a press marked as a repeat", {A},
-         {{KeyRelease, A, false, T}, {KeyPress, A, true, T + 10}, {KeyRelease, A, false, T + 50}},
-         {"press a", "press a repeat", "release a"}},
-        {"the key let go and pressed again", {A},
-         {{KeyRelease, A, false, T}, {KeyPress, A, false, T + 10}, {KeyRelease, A, false, T + 50}},
-         {"press a", "release a", "press a", "release a"}},
-    };
-    auto const text = [A](int key) { return key == A ? "a" : "b"; };
-    for (auto const& [what, downBefore, during, keys] : cases) {
-        TypedWindow typed(gate);
-        for (int const key : downBefore) {
-            typed.Now(KeyPress, key, text(key));
-        }
-        EXPECT_EQ(KeysAfterAWait(gate, typed,
-                                 [&] {
-                                     for (auto const& [type, key, markedAsRepeat, at] : during) {
-                                         typed.Queue(type, key, text(key), markedAsRepeat, at);
-                                     }
-                                 }),
-                  keys)
-            << what;
-    }
+    TypedWindow first(gate);
+    ASSERT_TRUE(first.active);
+    first.Now(KeyPress, Qt::Key_A, "a");
+    gate.Run([&] {
+        EXPECT_TRUE(gate.HandlerRunning());
+        WaitWhile([&] {
+            for (int i = 0; i < 3; ++i) {
+                first.Queue(KeyRelease, Qt::Key_A, "a", true);
+                first.Queue(KeyPress, Qt::Key_A, "a", true);
+            }
+            // X's repeat unmarked: a release and a press at one instant.
+            first.Queue(KeyRelease, Qt::Key_A, "a", false, T);
+            first.Queue(KeyPress, Qt::Key_A, "a", false, T);
+            first.QueueClick();
+            // Let go and pressed again.
+            first.Queue(KeyRelease, Qt::Key_A, "a", false, T + 10);
+            first.Queue(KeyPress, Qt::Key_A, "a", false, T + 20);
+            first.Queue(KeyRelease, Qt::Key_A, "a", false, T + 30);
+        });
+    });
+    EXPECT_FALSE(gate.HandlerRunning());
+    EXPECT_EQ(first.window.keys,
+              (std::vector<std::string>{"press a", "press a repeat", "click", "release a", "press a", "release a"}));
 }
 
-// A repeat folds only into a held repeat of the same key for the same window.
+// The gate tells the folder which control a key is for: a repeat folds only into a held repeat of
+// the same key for the same window.
 TEST_F(HandlerGateTest, RepeatsForTwoWindowsStaySeparate)
 {
     TypedWindow first(gate);

@@ -74,22 +74,20 @@ TEST(MainWindow, ShowsCaptionSizeAndCentredPosition)
     }
 }
 
-TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
+// A control as the window's description gives it.
+struct DescribedControl {
+    std::string name;
+    QWidget* widget;
+    std::optional<QRect> geometry; // none: docked by the status bar itself
+    bool visible;
+    bool tabStop;
+    bool controlFont; // the controls' 14-pixel font, else the default GUI font
+};
+
+// The window's controls, top of the stacking order first.
+std::vector<DescribedControl> DescribedControls(MainWindowView::Controls const& w)
 {
-    auto window = CreateTestWindow();
-    ASSERT_TRUE(window);
-    auto const& w = window->Widgets();
-    QString const chineseFace = platform::ui::DefaultFaceForLanguage("zh-cn");
-    ASSERT_FALSE(chineseFace.isEmpty());
-    struct Expected {
-        std::string name;
-        QWidget* widget;
-        std::optional<QRect> geometry;
-        bool visible;
-        bool tabStop;
-        bool controlFont;
-    };
-    std::vector<Expected> const controls{
+    return {
         {"状态条1", w.statusBar, std::nullopt, true, false, true},
         {"按钮_批量导出种子", w.exportButton, QRect(765, 4, 115, 27), true, true, true},
         {"按钮_搜索", w.searchButton, QRect(640, 4, 115, 27), true, true, true},
@@ -98,7 +96,13 @@ TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
         {"超级列表框1", w.list, QRect(0, 37, 912, 456), true, true, true},
         {"编辑框_临时存放", w.exportBuffer, QRect(40, 72, 760, 336), false, true, true},
     };
-    for (auto const& [name, widget, geometry, visible, tabStop, controlFont] : controls) {
+}
+
+TEST(MainWindow, HasTheDescribedControlsWhereTheDescriptionPutsThem)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    for (auto const& [name, widget, geometry, visible, tabStop, controlFont] : DescribedControls(window->Widgets())) {
         SCOPED_TRACE(name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(Named(*window, name), widget);
@@ -110,6 +114,18 @@ TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
         if (!tabStop) {
             EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
         }
+    }
+}
+
+TEST(MainWindow, ControlsHaveTheDescribedFonts)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    QString const chineseFace = platform::ui::DefaultFaceForLanguage("zh-cn");
+    ASSERT_FALSE(chineseFace.isEmpty());
+    for (auto const& [name, widget, geometry, visible, tabStop, controlFont] : DescribedControls(window->Widgets())) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(widget, nullptr);
         if (controlFont) {
             EXPECT_EQ(widget->font().pixelSize(), 14);
             EXPECT_EQ(widget->font().weight(), QFont::Normal);
@@ -122,8 +138,14 @@ TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
     }
     EXPECT_EQ(window->font(), platform::ui::DefaultGuiFont());
     EXPECT_EQ(window->font().pointSizeF(), QApplication::font().pointSizeF());
-    EXPECT_EQ(w.list->horizontalHeader()->font().pixelSize(), 14);
+    EXPECT_EQ(window->Widgets().list->horizontalHeader()->font().pixelSize(), 14);
+}
 
+TEST(MainWindow, ControlsStartWithTheDescribedTexts)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    auto const& w = window->Widgets();
     EXPECT_EQ(w.exportButton->Caption(), Gbk("批量导出种子=>>"));
     EXPECT_EQ(w.searchButton->Caption(), Gbk("种子搜索>>"));
     EXPECT_EQ(w.searchButton->text(), QString::fromUtf8("种子搜索>>"));
@@ -132,58 +154,84 @@ TEST(MainWindow, HasTheDescribedControlsTextsAndFonts)
     EXPECT_EQ(w.searchBox->Content(), Text());
     EXPECT_GT(w.searchBox->maxLength(), 32767);
     EXPECT_EQ(w.label->Caption(), Gbk("搜索："));
-    EXPECT_EQ(w.label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(w.label->textFormat(), Qt::PlainText);
-    QImage const label = w.label->grab().toImage();
+    EXPECT_EQ(w.exportBuffer->Content(), Text());
+    EXPECT_EQ(w.list->RowCount(), 0);
+}
+
+TEST(MainWindow, TheLabelIsPlainTextDrawnInRed)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    auto* const label = window->Widgets().label;
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    QImage const image = label->grab().toImage();
     int redPixels = 0;
-    for (int y = 0; y < label.height(); ++y) {
-        for (int x = 0; x < label.width(); ++x) {
-            QColor const c = label.pixelColor(x, y);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QColor const c = image.pixelColor(x, y);
             redPixels += c.red() > 200 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
         }
     }
     EXPECT_GT(redPixels, 10) << "the label's text is drawn in red";
-    EXPECT_EQ(w.exportBuffer->Content(), Text());
-    EXPECT_EQ(w.list->RowCount(), 0);
+}
 
-    // Docked to the bottom across the whole client area, above the list in stacking order.
+TEST(MainWindow, TheStatusBarIsDockedAtTheBottomWithItsTwoPanes)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    auto const& w = window->Widgets();
+    // Docked to the bottom across the whole client area, above the list where they overlap.
     EXPECT_EQ(w.statusBar->geometry().bottom(), window->height() - 1);
     EXPECT_EQ(w.statusBar->width(), window->width());
+    QPoint const overlap(20, w.statusBar->geometry().center().y());
+    QWidget* top = window->childAt(overlap);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top == w.statusBar || w.statusBar->isAncestorOf(top));
+    EXPECT_TRUE(w.statusBar->autoFillBackground());
     EXPECT_EQ(w.statusBar->PaneCount(), 2);
     EXPECT_EQ(w.statusBar->PaneText(0), Gbk("共获取："));
     EXPECT_EQ(w.statusBar->PaneText(1), Gbk("官网：") + MakerAddress());
     EXPECT_EQ(w.statusBar->Pane(0)->geometry().right(), 149);
     EXPECT_EQ(w.statusBar->Pane(1)->geometry().right(), 299);
-    EXPECT_TRUE(w.statusBar->autoFillBackground());
-    QPoint const overlap(20, w.statusBar->geometry().center().y());
-    QWidget* top = window->childAt(overlap);
-    ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(top == w.statusBar || w.statusBar->isAncestorOf(top));
-    // Stacking follows the description: each control directly below the one before it.
-    QList<QWidget*> const order = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    std::vector<QWidget*> const expectedTopToBottom{w.statusBar, w.exportButton, w.searchButton, w.searchBox,
-                                                     w.label, w.list, w.exportBuffer};
-    std::vector<QWidget*> topToBottom(order.rbegin(), order.rend());
-    EXPECT_EQ(topToBottom, expectedTopToBottom);
+}
 
-    // The list's columns.
+TEST(MainWindow, ControlsAreStackedAsTheDescriptionListsThem)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    // Each control directly below the one before it.
+    QList<QWidget*> const order = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::vector<QWidget*> const topToBottom(order.rbegin(), order.rend());
+    std::vector<QWidget*> described;
+    for (auto const& control : DescribedControls(window->Widgets())) {
+        described.push_back(control.widget);
+    }
+    EXPECT_EQ(topToBottom, described);
+}
+
+TEST(MainWindow, TheListHasTheDescribedColumnsAndSelectsOneRow)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    auto const* list = window->Widgets().list;
     std::vector<std::tuple<char const*, int, Qt::Alignment>> const columns{
         {"序号", 50, Qt::AlignLeft},       {"片名", 600, Qt::AlignLeft},    {"文件大小", 80, Qt::AlignHCenter},
         {"文件类型", 80, Qt::AlignHCenter}, {"下载热度", 80, Qt::AlignHCenter}, {"磁", 0, Qt::AlignLeft},
         {"迅", 0, Qt::AlignLeft}};
-    ASSERT_EQ(w.list->model()->columnCount(), 7);
+    ASSERT_EQ(list->model()->columnCount(), 7);
     for (int c = 0; c < 7; ++c) {
         auto const& [title, width, alignment] = columns[static_cast<std::size_t>(c)];
         SCOPED_TRACE(c);
-        EXPECT_EQ(w.list->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(title));
-        EXPECT_EQ(w.list->columnWidth(c), width);
-        EXPECT_EQ(w.list->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+        EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(title));
+        EXPECT_EQ(list->columnWidth(c), width);
+        EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
                       Qt::AlignHorizontal_Mask,
                   static_cast<int>(alignment));
     }
-    EXPECT_EQ(w.list->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(w.list->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_TRUE(w.list->showGrid());
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_TRUE(list->showGrid());
 }
 
 // Whether `text` drawn with `font`, aligned in `area` as the control aligns it, leaves all its ink

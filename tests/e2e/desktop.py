@@ -13,15 +13,12 @@ import tempfile
 import time
 from pathlib import Path
 
+# Named here too for the tests that take the desktop's helpers from this module.
+from recording_opener import RECORDING_OPENER, install_recording_opener, recorded_calls  # noqa: F401
+
 ROOT = Path(__file__).resolve().parents[2]
 SCREEN = (1280, 800)
 CAPTION = "Tolvane v2.0"
-
-RECORDING_OPENER = """#!/bin/sh
-# Records every argument it was started with, one per line, then an end-of-call marker.
-for a in "$@"; do printf '%s\\n' "$a" >> "{log}"; done
-printf -- '--end--\\n' >> "{log}"
-"""
 
 
 def wait_for(predicate, timeout, what):
@@ -32,20 +29,6 @@ def wait_for(predicate, timeout, what):
             return value
         time.sleep(0.1)
     raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
-
-
-def recorded_calls(log):
-    """The calls a recording opener made, one list of arguments per call."""
-    if not log.exists():
-        return []
-    calls, current = [], []
-    for line in log.read_text(errors="replace").splitlines():
-        if line == "--end--":
-            calls.append(current)
-            current = []
-        else:
-            current.append(line)
-    return calls
 
 
 class Desktop:
@@ -65,9 +48,7 @@ class Desktop:
         self.environment = dict(environment or {})
         self.opened_log = self.tmp / "opened.txt"
         if recording_opener:
-            opener = self.bin / "xdg-open"
-            opener.write_text(RECORDING_OPENER.format(log=self.opened_log))
-            opener.chmod(0o755)
+            install_recording_opener(self.bin / "xdg-open", self.opened_log)
         self.site_log = self.tmp / "site-requests.txt"
         self.site_log.touch()
         self.processes = []

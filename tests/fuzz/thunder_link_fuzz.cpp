@@ -13,6 +13,7 @@
 
 #include "links/download_link.h"
 #include "links/thunder_link.h"
+#include "support/base64_writer.h"
 
 #include <string>
 
@@ -20,35 +21,12 @@ namespace {
 
 std::string Wrapped(std::string_view inside, std::uint8_t flags)
 {
-    std::string_view const alphabet = (flags & 2) != 0
-        ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
-        : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string const bytes = "AA" + std::string(inside) + "ZZ";
     std::string encoded = (flags & 32) != 0 ? "THUNDER://" : "thunder://";
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        auto const group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16
-                           | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8
-                           | static_cast<unsigned char>(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6) {
-            encoded.push_back(alphabet[(group >> shift) & 63]);
-        }
-    }
-    std::size_t const left = bytes.size() - i;
-    if (left > 0) {
-        std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (left == 2) {
-            group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        }
-        for (std::size_t k = 0; k <= left; ++k) {
-            encoded.push_back(alphabet[(group >> (18 - 6 * k)) & 63]);
-        }
-        if ((flags & 4) == 0) {
-            for (std::size_t k = left; k < 3; ++k) {
-                encoded.append((flags & 16) != 0 ? "%3D" : "=");
-            }
-        }
-    }
+    std::string_view const padding = (flags & 4) != 0 ? "" : (flags & 16) != 0 ? "%3D" : "=";
+    encoded += testsupport::WriteBase64("AA" + std::string(inside) + "ZZ",
+                                        (flags & 2) != 0 ? testsupport::Base64Alphabet::UrlSafe
+                                                         : testsupport::Base64Alphabet::Standard,
+                                        padding);
     if ((flags & 8) != 0) {
         encoded.push_back('/');
     }

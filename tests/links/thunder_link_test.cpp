@@ -1,5 +1,6 @@
 #include "links/base64_text.h"
 #include "links/thunder_link.h"
+#include "support/base64_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,62 +18,91 @@ std::ostream& operator<<(std::ostream& out, ThunderLinkFault fault)
 namespace {
 
 using enum ThunderLinkFault;
+using testsupport::Base64Alphabet;
+using testsupport::WriteBase64;
+using testsupport::WriteThunderLink;
 
-// "AA" + this + "ZZ" in base64 is the body of most cases below.
 constexpr std::string_view Magnet = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=ubuntu";
-constexpr std::string_view MagnetBody =
-    "QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG49dWJ1bnR1Wlo";
 
 std::string Thunder(std::string_view body)
 {
     return "thunder://" + std::string(body);
 }
 
+// "AA" + inside + "ZZ", the wrapped link pages carry after "thunder://", in base64.
+std::string Wrapped(std::string_view inside, Base64Alphabet alphabet = Base64Alphabet::Standard,
+                    std::string_view padding = "=")
+{
+    return WriteBase64("AA" + std::string(inside) + "ZZ", alphabet, padding);
+}
+
+std::string Unpadded(std::string_view inside, Base64Alphabet alphabet = Base64Alphabet::Standard)
+{
+    return Wrapped(inside, alphabet, "");
+}
+
+// `text` with its "+", "/" and "=" percent-escaped, the hex digits in upper or lower case.
+std::string Escaped(std::string_view text, bool lowerCase)
+{
+    std::string escaped;
+    for (char const c : text) {
+        std::string_view const upper = c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : "";
+        if (upper.empty()) {
+            escaped.push_back(c);
+        } else {
+            escaped += lowerCase ? (c == '+' ? "%2b" : c == '/' ? "%2f" : "%3d") : std::string(upper);
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 TEST(ThunderLink, AcceptsTheFormsPagesCarry)
 {
-    constexpr std::string_view tilde = "https://example.test/~~~/?\?\?>>>"; // "+" and "/" in standard base64
+    // "+" and "/" in the standard alphabet, "-" and "_" in the URL-safe one.
+    constexpr std::string_view tilde = "https://example.test/~~~/?\?\?>>>";
+    std::string const padded = WriteThunderLink(Magnet); // one padding character
+    ASSERT_TRUE(padded.ends_with("=") && !padded.ends_with("=="));
+    std::string const magnet = Thunder(Unpadded(Magnet));
     struct Case {
         std::string input;
         std::string_view link;
     };
     Case const cases[] = {
-        {Thunder(MagnetBody) + "=", Magnet},                                  // padded
-        {Thunder(MagnetBody), Magnet},                                        // padding left out
-        {Thunder(MagnetBody) + "=/", Magnet},                                 // a trailing "/"
-        {Thunder(MagnetBody) + "/", Magnet},
-        {Thunder(MagnetBody) + "%3D", Magnet},                                // "=" escaped
-        {Thunder(MagnetBody) + "%3d/", Magnet},
-        {"THUNDER://" + std::string(MagnetBody), Magnet},                     // the scheme in any case
-        {"Thunder://" + std::string(MagnetBody) + "=", Magnet},
-        // One and two padding characters, and none needed.
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG49dWJ1bnR1eHlaWg=="),
-         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=ubuntuxy"},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG49dWJ1bnR1eHlaWg"),
-         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=ubuntuxy"},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG49dWJ1bnR1eFpa"),
-         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=ubuntux"},
-        // The standard and the URL-safe alphabet, and "+" and "/" escaped.
-        {Thunder("QUFodHRwczovL2V4YW1wbGUudGVzdC9+fn4vPz8/Pj4+Wlo="), tilde},
-        {Thunder("QUFodHRwczovL2V4YW1wbGUudGVzdC9-fn4vPz8_Pj4-Wlo"), tilde},
-        {Thunder("QUFodHRwczovL2V4YW1wbGUudGVzdC9%2Bfn4vPz8%2FPj4%2bWlo%3D"), tilde},
+        {padded, Magnet},
+        {magnet, Magnet},                 // padding left out
+        {padded + "/", Magnet},           // a trailing "/"
+        {magnet + "/", Magnet},
+        {magnet + "%3D", Magnet},         // "=" escaped
+        {magnet + "%3d/", Magnet},
+        {"THUNDER://" + Unpadded(Magnet), Magnet}, // the scheme in any case
+        {"Thunder://" + Unpadded(Magnet) + "=", Magnet},
+        // Two padding characters (given and left out), and none needed.
+        {WriteThunderLink("magnet:?xt=urn:btih:01&dn=ubuntux"), "magnet:?xt=urn:btih:01&dn=ubuntux"},
+        {Thunder(Unpadded("magnet:?xt=urn:btih:01&dn=ubuntux")), "magnet:?xt=urn:btih:01&dn=ubuntux"},
+        {WriteThunderLink("magnet:?xt=urn:btih:01&dn=ubuntu"), "magnet:?xt=urn:btih:01&dn=ubuntu"},
+        // The standard and the URL-safe alphabet, and "+", "/" and "=" escaped.
+        {WriteThunderLink(tilde), tilde},
+        {Thunder(Unpadded(tilde, Base64Alphabet::UrlSafe)), tilde},
+        {Thunder(Escaped(Wrapped(tilde), false)), tilde},
+        {Thunder(Escaped(Wrapped(tilde), true)), tilde},
         // Every scheme of the list but Thunder, in any case.
-        {Thunder("QUFlZDJrOi8vfGZpbGV8YS5pc298MXwwMTIzNDU2Nzg5QUJDREVGMDEyMzQ1Njc4OUFCQ0RFRnwvWlo="),
+        {WriteThunderLink("ed2k://|file|a.iso|1|0123456789ABCDEF0123456789ABCDEF|/"),
          "ed2k://|file|a.iso|1|0123456789ABCDEF0123456789ABCDEF|/"},
-        {Thunder("QUFmdHA6Ly9mdHAuZXhhbXBsZS50ZXN0L3B1Yi9hLmlzb1pa"), "ftp://ftp.example.test/pub/a.iso"},
-        {Thunder("QUFIVFRQUzovL2V4YW1wbGUudGVzdC9hLnRvcnJlbnRaWg=="), "HTTPS://example.test/a.torrent"},
-        {Thunder("QUFNQUdORVQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjdaWg=="),
+        {WriteThunderLink("ftp://ftp.example.test/pub/a.iso"), "ftp://ftp.example.test/pub/a.iso"},
+        {WriteThunderLink("http://example.test/a.torrent"), "http://example.test/a.torrent"},
+        {WriteThunderLink("HTTPS://example.test/a.torrent"), "HTTPS://example.test/a.torrent"},
+        {WriteThunderLink("MAGNET:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"),
          "MAGNET:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"},
         // Bytes above 0x7F travel as %XX in upper case (the name 中文 in GBK, then in UTF-8); an
         // escape, a blank and a "+" already in the link stay as they are.
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG491tDOxFpa"),
-         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=%D6%D0%CE%C4"},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG495Lit5paHWlo="),
-         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=%E4%B8%AD%E6%96%87"},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxJmRuPWElMjBiIGMrZFpa"), "magnet:?xt=urn:btih:01&dn=a%20b c+d"},
+        {WriteThunderLink("magnet:?xt=urn:btih:01&dn=\xD6\xD0\xCE\xC4"), "magnet:?xt=urn:btih:01&dn=%D6%D0%CE%C4"},
+        {WriteThunderLink("magnet:?xt=urn:btih:01&dn=\xE4\xB8\xAD\xE6\x96\x87"),
+         "magnet:?xt=urn:btih:01&dn=%E4%B8%AD%E6%96%87"},
+        {WriteThunderLink("magnet:?xt=urn:btih:01&dn=a%20b c+d"), "magnet:?xt=urn:btih:01&dn=a%20b c+d"},
         // The edges of that range: "~" (7E) stays, 80 and FF are escaped.
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxJmRuPX6A/1pa"), "magnet:?xt=urn:btih:01&dn=~%80%FF"},
+        {WriteThunderLink("magnet:?xt=urn:btih:01&dn=~\x80\xFF"), "magnet:?xt=urn:btih:01&dn=~%80%FF"},
     };
     for (auto const& [input, link] : cases) {
         UnwrappedThunderLink const unwrapped = UnwrapThunderLink(input);
@@ -83,6 +113,11 @@ TEST(ThunderLink, AcceptsTheFormsPagesCarry)
 
 TEST(ThunderLink, RefusesAnythingElse)
 {
+    std::string const magnet = Unpadded(Magnet);
+    // "AAmagnetZZ", whose base64 ends in two padding characters: the text the bad forms spoil.
+    std::string const word = WriteBase64("AAmagnetZZ");
+    ASSERT_EQ(word.size(), 16u);
+    ASSERT_EQ(word.substr(14), "==");
     struct Case {
         std::string input;
         ThunderLinkFault fault;
@@ -90,49 +125,46 @@ TEST(ThunderLink, RefusesAnythingElse)
     Case const cases[] = {
         // No "thunder://" at the start.
         {"", NotThunder},
-        {"thunder:" + std::string(MagnetBody), NotThunder},
-        {"thunder:/" + std::string(MagnetBody), NotThunder},
-        {" " + Thunder(MagnetBody), NotThunder},
-        {"thundr://" + std::string(MagnetBody), NotThunder},
+        {"thunder:" + magnet, NotThunder},
+        {"thunder:/" + magnet, NotThunder},
+        {" " + Thunder(magnet), NotThunder},
+        {"thundr://" + magnet, NotThunder},
         {std::string(Magnet), NotThunder},
         // No base64 text after it: a character outside both alphabets, a bad escape, "=" inside,
         // too much or too little padding, a length no encoding has.
-        {Thunder(MagnetBody) + "*", BadBase64},
-        {Thunder("QUFt YWduZXRaWg=="), BadBase64},
-        {Thunder(MagnetBody) + "%3", BadBase64},
-        {Thunder(MagnetBody) + "%G1", BadBase64},
-        {Thunder("QUFt=YWduZXRaWg=="), BadBase64},
-        {Thunder("QUFtYWduZXRaWg==="), BadBase64},
-        {Thunder("QUFtYWduZXRaWg="), BadBase64},
-        {Thunder("QUFtYWduZXRaW"), BadBase64},
-        {Thunder("QUFtYWduZXRaWg==//"), BadBase64},
-        {Thunder("QUFtYWduZXRaWg%253D%253D"), BadBase64}, // escaped twice: decoded once only
+        {Thunder(magnet) + "*", BadBase64},
+        {Thunder(word.substr(0, 4) + " " + word.substr(4)), BadBase64},
+        {Thunder(magnet) + "%3", BadBase64},
+        {Thunder(magnet) + "%G1", BadBase64},
+        {Thunder(word.substr(0, 4) + "=" + word.substr(4)), BadBase64},
+        {Thunder(word + "="), BadBase64},
+        {Thunder(word.substr(0, 15)), BadBase64},
+        {Thunder(word.substr(0, 13)), BadBase64},
+        {Thunder(word + "//"), BadBase64},
+        {Thunder(word.substr(0, 14) + "%253D%253D"), BadBase64}, // escaped twice: decoded once only
         // No "AA" at the start or "ZZ" at the end; nothing at all; too short for both.
-        {Thunder("bWFnbmV0Oj94dD11cm46YnRpaDowMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3JmRuPXVidW50dVpa"),
-         NoWrapper},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG49dWJ1bnR1"),
-         NoWrapper},
-        {Thunder("YWFtYWduZXQ6P3h0PXVybjpidGloOjAxMjM0NTY3ODlhYmNkZWYwMTIzNDU2Nzg5YWJjZGVmMDEyMzQ1NjcmZG49dWJ1bnR1eno="),
-         NoWrapper}, // "aa" and "zz"
+        {Thunder(WriteBase64(std::string(Magnet) + "ZZ")), NoWrapper},
+        {Thunder(WriteBase64("AA" + std::string(Magnet))), NoWrapper},
+        {Thunder(WriteBase64("aa" + std::string(Magnet) + "zz")), NoWrapper},
         {"thunder://", NoWrapper},
         {"thunder:///", NoWrapper},
-        {Thunder("QUFa"), NoWrapper}, // "AAZ"
-        {Thunder("QUFaWg=="), EmptyLink},
+        {Thunder(WriteBase64("AAZ")), NoWrapper},
+        {WriteThunderLink(""), EmptyLink},
         // A Thunder link inside, in any case: opening it would start the handler again.
-        {Thunder("QUF0aHVuZGVyOi8vUVVGb2RIUndPaTh2WVM1MFpYTjBMMXBhWlo="), ThunderInside},
-        {Thunder("QUFUaFVuRGVSOnhaWg=="), ThunderInside},
+        {WriteThunderLink(WriteThunderLink("http://a.test/")), ThunderInside},
+        {WriteThunderLink("ThUnDeR:x"), ThunderInside},
         // A scheme the link actions do not open, an option, no scheme at all.
-        {Thunder("QUFmaWxlOi8vL2V0Yy9wYXNzd2RaWg=="), SchemeNotAllowed},
-        {Thunder("QUEtLWhlbHBaWg=="), SchemeNotAllowed},
-        {Thunder("QUEtbWFnbmV0Oj94dD11cm46YnRpaDowMTIzWlo="), SchemeNotAllowed},
-        {Thunder("QUFqYXZhc2NyaXB0OmFsZXJ0KDEpWlo="), SchemeNotAllowed},
-        {Thunder("QUFtYWduZXRaWg=="), SchemeNotAllowed}, // "magnet" without its colon
-        {Thunder("QUFBQWh0dHA6Ly9hLnRlc3QvWlpaWg=="), SchemeNotAllowed}, // only one wrapper comes off
+        {WriteThunderLink("file:///etc/passwd"), SchemeNotAllowed},
+        {WriteThunderLink("--help"), SchemeNotAllowed},
+        {WriteThunderLink("-magnet:?xt=urn:btih:0123"), SchemeNotAllowed},
+        {WriteThunderLink("javascript:alert(1)"), SchemeNotAllowed},
+        {WriteThunderLink("magnet"), SchemeNotAllowed}, // "magnet" without its colon
+        {WriteThunderLink("AAhttp://a.test/ZZ"), SchemeNotAllowed}, // only one wrapper comes off
         // A control character anywhere in the link: line feed, DEL, NUL, tab.
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxCjIzWlo="), ControlCharacter},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxfzIzWlo="), ControlCharacter},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxADIzWlo="), ControlCharacter},
-        {Thunder("QUFtYWduZXQ6P3h0PXVybjpidGloOjAxCTIzWlo="), ControlCharacter},
+        {WriteThunderLink("magnet:?xt=urn:btih:01\n23"), ControlCharacter},
+        {WriteThunderLink("magnet:?xt=urn:btih:01\x7F" "23"), ControlCharacter},
+        {WriteThunderLink(std::string_view("magnet:?xt=urn:btih:01\0" "23", 25)), ControlCharacter},
+        {WriteThunderLink("magnet:?xt=urn:btih:01\t23"), ControlCharacter},
     };
     for (auto const& [input, fault] : cases) {
         UnwrappedThunderLink const unwrapped = UnwrapThunderLink(input);

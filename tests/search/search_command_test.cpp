@@ -46,7 +46,11 @@ protected:
         window = testsupport::CreateTestWindow();
         ASSERT_NE(window, nullptr);
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        TestHooks::SetSiteHost(configuredSiteHost);
+    }
 
     [[nodiscard]] MainWindowView::Controls const& Controls() const { return window->Widgets(); }
     [[nodiscard]] std::string StatusPane() const { return Bytes(Controls().statusBar->PaneText(0)); }
@@ -83,6 +87,7 @@ protected:
                "\r\n" + G("迅雷链接 ") + "thunder://" + n + "\r\n\r\n";
     }
 
+    Text const configuredSiteHost = SiteHost(); // the build's, given back after each test
     LoopbackServer server;
     testsupport::ScriptedPresenter presenter;
     std::unique_ptr<MainWindowView> window;

@@ -13,18 +13,9 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-from desktop import recorded_calls  # noqa: E402
+from recording_opener import install_recording_opener, recorded_calls  # noqa: E402
 
 HANDLER = None
-
-# Records its arguments, one per line, then ends with the status XDG_OPEN_STATUS names (or by the
-# signal XDG_OPEN_SIGNAL names), as xdg-open ends with the status of what it started.
-RECORDING_OPENER = """#!/bin/sh
-for a in "$@"; do printf '%s\\n' "$a" >> "{log}"; done
-printf -- '--end--\\n' >> "{log}"
-if [ -n "$XDG_OPEN_SIGNAL" ]; then kill -s "$XDG_OPEN_SIGNAL" $$; fi
-exit "${{XDG_OPEN_STATUS:-0}}"
-"""
 
 MAGNET = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=ubuntu-22.04.iso"
 
@@ -40,9 +31,7 @@ class Handler(unittest.TestCase):
         self.bin = self.tmp / "bin"
         self.bin.mkdir()
         self.log = self.tmp / "opened.txt"
-        opener = self.bin / "xdg-open"
-        opener.write_text(RECORDING_OPENER.format(log=self.log))
-        opener.chmod(0o755)
+        install_recording_opener(self.bin / "xdg-open", self.log)
 
     def run_handler(self, *args, path=None, **env):
         environment = dict(os.environ, PATH=path if path is not None else f"{self.bin}:{os.environ['PATH']}", **env)

@@ -139,37 +139,37 @@ bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string co
                SessionBounds const& bounds, Transfer& transfer)
 {
     auto const ms = [](std::chrono::milliseconds d) { return static_cast<long>(d.count()); };
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_SHARE, share) == CURLE_OK
-        // Cookies are kept (in memory, through the share) only when the engine is switched on.
-        && curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0) == CURLE_OK
-        // A reply without a status line is all body, as the program has always taken it.
-        && curl_easy_setopt(easy, CURLOPT_HTTP09_ALLOWED, 1L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK
-        // An empty proxy means a direct connection, whatever http_proxy and the like say.
-        && curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, bounds.maxRedirects) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(bounds.connect)) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(bounds.whole)) == CURLE_OK
-        // No signals: the transfer may run on a helper thread.
-        && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
-        // The body's length is not known before its head arrives.
-        && curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, ReadSize(std::nullopt)) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CheckProgress) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK
-        && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK;
+    bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SHARE, share) == CURLE_OK &&
+              // Cookies are kept (in memory, through the share) only when the engine is switched on.
+              curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0) == CURLE_OK &&
+              // A reply without a status line is all body, as the program has always taken it.
+              curl_easy_setopt(easy, CURLOPT_HTTP09_ALLOWED, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
+              // An empty proxy means a direct connection, whatever http_proxy and the like say.
+              curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, bounds.maxRedirects) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(bounds.connect)) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(bounds.whole)) == CURLE_OK &&
+              // No signals: the transfer may run on a helper thread.
+              curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              // The body's length is not known before its head arrives.
+              curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, ReadSize(std::nullopt)) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CheckProgress) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK;
     if (ok && (!request.user.empty() || !request.password.empty())) {
         // More than one method: the credentials go out only when the server asks for them.
         ok = curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str()) == CURLE_OK

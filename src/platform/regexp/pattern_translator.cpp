@@ -44,7 +44,9 @@ void AppendEscape(std::u16string& out, std::u16string_view p, std::size_t at, st
             out += u"\\x0B";
             return;
         }
-        if (std::u16string_view(u"dDwWsSbBnrtfcxu").find(letter) == std::u16string_view::npos) {
+        // A two-unit "\x" or "\u" has no hex digits after it and is the letter too: PCRE2 is not
+        // left to decide what "\x{41}" is (here an "x" taken 41 times).
+        if (std::u16string_view(u"dDwWsSbBnrtfc").find(letter) == std::u16string_view::npos) {
             out.push_back(letter);
             return;
         }
@@ -120,21 +122,13 @@ void AppendEscape(std::u16string& out, std::u16string_view p, std::size_t at, st
     return out;
 }
 
-// At least the length of LargeRepeat's result: how many copies of the atom it writes, each with
+// At least the length of a large count spelled out by Repeat: how many copies of the atom it writes, each with
 // its syntax.
 [[nodiscard]] std::uint64_t LargeRepeatBound(std::size_t atomSize, Braces const& braces)
 {
     std::uint64_t const exactCopies = braces.min / MaxCount + 1;
     std::uint64_t const rangeCopies = braces.max ? 2 * ((*braces.max - braces.min) / MaxCount + 1) : 1;
     return (exactCopies + rangeCopies) * (atomSize + SyntaxPerCopy);
-}
-
-// atom{min,max} with a count PCRE2 would refuse, for an atom without capturing groups.
-[[nodiscard]] std::u16string LargeRepeat(std::u16string const& atom, Braces const& braces, bool lazy,
-                                         bool possessive)
-{
-    std::u16string const out = Repeat(atom, braces.min, braces.max, lazy);
-    return possessive ? u"(?>" + out + u")" : out;
 }
 
 // Where no item a quantifier could repeat precedes: a plain index rather than an optional, which
@@ -177,31 +171,51 @@ constexpr std::size_t NoAtom = std::u16string::npos;
 // nothing: NoAtom). A count PCRE2 would refuse is spelled out in copies of an item that holds no
 // capturing group; any other count is copied as it stands, for PCRE2 to take or refuse. `grown`
 // is what spelling out has added to the pattern so far. Where the pattern goes on after the count
-// (and its "?" or "+"); none when the spelled-out counts would make the pattern too large.
+// and its lazy "?"; none when the spelled-out counts would make the pattern too large.
 [[nodiscard]] std::optional<std::size_t> AppendCount(std::u16string& out, std::u16string_view p, std::size_t at,
                                                      Braces const& braces, std::size_t atomStart, std::size_t& grown)
 {
+    bool const lazy = braces.end < p.size() && p[braces.end] == u'?';
+    std::size_t const end = braces.end + (lazy ? 1 : 0);
     bool const large = braces.min > MaxCount || (braces.max && *braces.max > MaxCount);
     bool const ordered = !braces.max || braces.min <= *braces.max;
     bool const rewritable = braces.min <= MaxRewrittenCount && (!braces.max || *braces.max <= MaxRewrittenCount);
     bool const capturing = atomStart != NoAtom && HasCapture(std::u16string_view(out).substr(atomStart));
     if (!large || !ordered || !rewritable || atomStart == NoAtom || capturing) {
-        out.append(p.substr(at, braces.end - at));
-        return braces.end;
+        out.append(p.substr(at, end - at));
+        return end;
     }
-    std::size_t end = braces.end;
-    bool const lazy = end < p.size() && p[end] == u'?';
-    bool const possessive = end < p.size() && p[end] == u'+';
-    end += (lazy || possessive) ? 1 : 0;
     std::size_t const atomSize = out.size() - atomStart;
     if (grown + LargeRepeatBound(atomSize, braces) > MaxGrowth) {
         return std::nullopt;
     }
     std::u16string const atom = out.substr(atomStart);
     out.resize(atomStart);
-    out += LargeRepeat(atom, braces, lazy, possessive);
+    out += Repeat(atom, braces.min, braces.max, lazy);
     grown += out.size() - atomStart - atomSize;
     return end;
+}
+
+// Whether a quantifier ("*", "+", "?" or a count) starts at `at`.
+[[nodiscard]] bool QuantifierAt(std::u16string_view p, std::size_t at)
+{
+    if (at >= p.size()) {
+        return false;
+    }
+    char16_t const c = p[at];
+    return c == u'*' || c == u'+' || c == u'?' || (c == u'{' && ParseBraces(p, at));
+}
+
+// Whether the "(" at `at` opens a group the dialect has: "(", "(?:", "(?=" or "(?!". Any other "(?"
+// is a "?" with nothing to repeat there: PCRE2's inline options "(?i)", named groups "(?<n>",
+// "(?P<n>" and "(?'n'", recursion "(?R)" and "(?1)", lookbehind "(?<=", atomic groups "(?>",
+// comments "(?#", branch reset "(?|" and conditions "(?(" are all syntax errors of the dialect.
+[[nodiscard]] bool DialectGroupAt(std::u16string_view p, std::size_t at)
+{
+    if (at + 1 >= p.size() || p[at + 1] != u'?') {
+        return true;
+    }
+    return at + 2 < p.size() && (p[at + 2] == u':' || p[at + 2] == u'=' || p[at + 2] == u'!');
 }
 
 } // namespace
@@ -225,22 +239,19 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
             i = AppendClass(out, p, i);
         } else if (c == u'(') {
             // "(*" is a PCRE2 verb ("(*CR)" would even let "." take a line feed); the dialect has
-            // none, and refuses a "*" with nothing to repeat.
-            if (i + 1 < p.size() && p[i + 1] == u'*') {
+            // none, and refuses a "*" with nothing to repeat. Checked here, on the pattern as
+            // written, so the lookbehinds that ^ and $ become below are never taken for the user's.
+            if ((i + 1 < p.size() && p[i + 1] == u'*') || !DialectGroupAt(p, i)) {
                 return std::nullopt;
             }
             groupStarts.push_back(out.size());
             atomStart = NoAtom;
             out.push_back(c);
             ++i;
-            // The kind of group ("?:", "?=", "?!", "?<=", "?<!") is no atom a count could repeat.
+            // The kind of group ("?:", "?=", "?!") is no atom a count could repeat.
             if (i < p.size() && p[i] == u'?') {
-                std::size_t length = 1;
-                if (i + 1 < p.size()) {
-                    length = p[i + 1] == u'<' && i + 2 < p.size() && (p[i + 2] == u'=' || p[i + 2] == u'!') ? 3 : 2;
-                }
-                out.append(p.substr(i, length));
-                i += length;
+                out.append(p.substr(i, 2));
+                i += 2;
             }
         } else if (c == u')') {
             if (!groupStarts.empty()) {
@@ -269,12 +280,25 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
                 continue;
             }
             std::optional<std::size_t> const next = AppendCount(out, p, i, *braces, atomStart, grown);
-            if (!next) {
+            // A quantifier on a quantifier is a syntax error of the dialect: that covers PCRE2's
+            // possessive forms ("a*+", "a{2}+"), which would otherwise pass.
+            if (!next || QuantifierAt(p, *next)) {
                 return std::nullopt;
             }
             i = *next;
             atomStart = NoAtom;
-        } else if (c == u'*' || c == u'+' || c == u'?' || c == u'|') {
+        } else if (c == u'*' || c == u'+' || c == u'?') {
+            atomStart = NoAtom;
+            out.push_back(c);
+            ++i;
+            if (i < p.size() && p[i] == u'?') {
+                out.push_back(u'?');
+                ++i;
+            }
+            if (QuantifierAt(p, i)) {
+                return std::nullopt;
+            }
+        } else if (c == u'|') {
             atomStart = NoAtom;
             out.push_back(c);
             ++i;

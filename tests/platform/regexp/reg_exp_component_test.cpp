@@ -274,6 +274,66 @@ TEST(RegExpComponent, PcreVerbsAreNoPartOfTheDialect)
     EXPECT_EQ(Matches(u"x(*ACCEPT)y", u"xy"), std::nullopt);
 }
 
+// What PCRE2 has and the dialect does not gets the dialect's answer: a syntax error, or the
+// characters as the dialect reads them.
+TEST(RegExpComponent, PcreConstructsGetTheDialectsAnswer)
+{
+    std::optional<std::vector<Found>> const refused;
+    struct Case {
+        std::u16string pattern;
+        std::u16string subject;
+        std::optional<std::vector<Found>> expected;
+    };
+    Case const cases[] = {
+        // Any "(?" but "(?:", "(?=" and "(?!" is a "?" with nothing to repeat.
+        {u"(?i)a", u"A a", refused},
+        {u"a(?i:b)", u"ab", refused},
+        {u"(?<n>a)", u"a", refused},
+        {u"(?P<n>a)", u"a", refused},
+        {u"(?'n'a)", u"a", refused},
+        {u"(a)(?R)?", u"aa", refused},
+        {u"(a)(?1)", u"aa", refused},
+        {u"(?<=a)b", u"ab", refused},
+        {u"(?<!a)b", u"cb", refused},
+        {u"(?>a+)b", u"aab", refused},
+        {u"a(?#note)b", u"ab", refused},
+        {u"(?|(a)|(b))", u"b", refused},
+        {u"(?(1)a|b)", u"b", refused},
+        {u"(?", u"a", refused},
+        // A quantifier on a quantifier, PCRE2's possessive forms among them.
+        {u"a++", u"aa", refused},
+        {u"a*+b", u"aab", refused},
+        {u"a?+", u"a", refused},
+        {u"a{2}+", u"aa", refused},
+        {u"a{1,3}+", u"aa", refused},
+        {u"a{1,100000}+", u"aa", refused},
+        {u"a+?+", u"aa", refused},
+        {u"a{2}{3}", u"aaaaaa", refused},
+        // The groups and the lazy forms the dialect has.
+        {u"(?:a)(?=b)(?!c)b", u"ab", Values({u"ab"})},
+        {u"a+?", u"aa", Values({u"a", u"a"})},
+        {u"x{1,2}?", u"xx", Values({u"x", u"x"})},
+        {u"b??c|d*?e", u"bc de", Values({u"bc", u"de"})},
+        {u"a{1,2}{", u"aa{", Values({u"aa{"})},
+        // Escaped letters without a meaning in the dialect are the letters.
+        {u"a\\Kb", u"ab aKb", Values({u"aKb"})},
+        {u"\\k<n>", u"k<n>", Values({u"k<n>"})},
+        {u"\\p{L}|\\P{L}", u"a p{L} P{L}", Values({u"p{L}", u"P{L}"})},
+        {u"[\\p]+", u"\\pp", Values({u"pp"})},
+        {u"\\g1", u"g1", Values({u"g1"})},
+        // "\x" and "\u" without their hex digits are letters, and a count may follow them.
+        {u"^\\x{41}$", std::u16string(41, u'x'), Values({std::u16string(41, u'x')})},
+        {u"\\x{41}", u"A", Values({})},
+        {u"\\u{3}", u"uuu", Values({u"uuu"})},
+        {u"\\x4G", u"x4G", Values({u"x4G"})},
+    };
+    for (auto const& [pattern, subject, expected] : cases) {
+        auto const found = Matches(pattern, subject);
+        EXPECT_EQ(found ? std::optional(WithoutIndexes(*found)) : std::nullopt, expected)
+            << Narrow(pattern) << " over " << Narrow(subject);
+    }
+}
+
 TEST(RegExpComponent, GlobalLoopAfterAnEmptyMatchStartsOneUnitLater)
 {
     EXPECT_EQ(Matches(u"a*", u"baaac"),
