@@ -191,3 +191,13 @@ TEST_F(HttpFetchTest, TellsWhetherTheSiteAnswered)
         EXPECT_EQ(HttpFetch(Text(url)).reply, reply) << url;
     platform::http::SetSessionBounds(bounds);
 }
+
+// A name that is not found is silence too. Looked up only where no query can leave the machine:
+// the ctest entry runs this inside a network and mount namespace of its own whose resolver file
+// names a loopback port where nothing listens (scripts/private-net --resolv), and says so here.
+TEST(HttpFetchNameTest, ANameNotFoundIsSilence)
+{
+    if (std::getenv("TOLVANE_CLOSED_RESOLVER") == nullptr)
+        GTEST_SKIP() << "runs only through scripts/private-net --resolv (ctest: search_name_not_found_tests)";
+    EXPECT_EQ(HttpFetch(Text("http://tolvane-no-such-name.invalid/search/abc/1-1.html")).reply, SiteReply::Silent);
+}
