@@ -272,16 +272,19 @@ class Package(unittest.TestCase):
                 self.assertEqual((warnings.returncode, warnings.stderr), (0, ""))
         text = run(["man", "-l", str(page)],
                    env={"MANWIDTH": "200", "PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8"}).stdout
+        # groff may break a Chinese run anywhere, so what is looked for is looked for in the lines
+        # of a paragraph joined.
+        joined = re.sub(r"\n +", "", text)
         for heading in ("名称", "概述", "描述", "选项", "编译时确定的主机", "迅雷链接", "文件", "环境变量", "退出状态"):
             self.assertRegex(text, rf"(?m)^{heading}$")
-        self.assertIn("没有任何选项", text)
-        self.assertIn("网站连接失败", text)
-        self.assertIn("data.txt", text)
-        self.assertIn("XDG_DESKTOP_DIR", text)
-        self.assertIn(f"/{THUNDER_HANDLER}", text)
+        self.assertIn("没有任何选项", joined)
+        self.assertIn("网站连接失败", joined)
+        self.assertIn("data.txt", joined)
+        self.assertIn("XDG_DESKTOP_DIR", joined)
+        self.assertIn(f"/{THUNDER_HANDLER}", joined)
         for host in (SITE_HOST, UPDATE_HOST, MAKER_ADDRESS):
-            self.assertIn(f"本构建为 {host}。", text)
-        self.assertIn("本构建就是这样的构建。" if carries_demo_site() else "本构建不是这样的构建", text)
+            self.assertIn(f"本构建为 {host}。", joined)
+        self.assertIn("本构建就是这样的构建。" if carries_demo_site() else "本构建不是这样的构建", joined)
         # No blank from a line end of the source between two Chinese characters or marks.
         self.assertNotRegex(text, r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef] [\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
         if carries_demo_site():
