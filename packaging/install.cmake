@@ -1,6 +1,6 @@
 # Install rules, laid out as a Debian package installs the program: the binary, its desktop entry
 # and AppStream metadata, the Thunder handler and its desktop entry, its icon at every size and as
-# SVG, the manual page, the copyright file and the changelog. A build that searches the demo site
+# SVG, the manual page in English and in Simplified Chinese, the copyright file and the changelog. A build that searches the demo site
 # also carries the site and tolvane-demo, the command that runs the program with it; the desktop
 # entry starts that command then.
 include(GNUInstallDirs)
@@ -15,11 +15,15 @@ if(TOLVANE_SITE_HOST STREQUAL TOLVANE_DEMO_SITE_ADDRESS OR TOLVANE_UPDATE_HOST S
   set(tolvane_launch_command tolvane-demo)
   set(tolvane_site_sentence "This build searches the bundled demo site, which the desktop menu starts\nand stops together with the program.")
   set(tolvane_demo_sentence "This build is one.")
+  set(tolvane_site_sentence_zh "本构建搜索的是自带的演示网站，从桌面菜单启动时，网站随程序一起启动和停止。")
+  set(tolvane_demo_sentence_zh "本构建就是这样的构建。")
 else()
   set(TOLVANE_WITH_DEMO_SITE OFF)
   set(tolvane_launch_command tolvane)
   set(tolvane_site_sentence "This build searches ${TOLVANE_SITE_HOST}.")
   set(tolvane_demo_sentence "This build is not one: it carries neither the site nor tolvane\\-demo.")
+  set(tolvane_site_sentence_zh "本构建搜索的是 ${TOLVANE_SITE_HOST}。")
+  set(tolvane_demo_sentence_zh "本构建不是这样的构建：\\:它既不带演示网站，\\:也没有 tolvane\\-demo。")
 endif()
 
 # The newest changelog entry dates the release in the metadata and the manual page.
@@ -53,11 +57,12 @@ set(tolvane_license_body " ${tolvane_license_body}")
 configure_file(${packaging_source}/${tolvane_app_id}.desktop.in ${packaging_build}/${tolvane_app_id}.desktop @ONLY)
 configure_file(${packaging_source}/${tolvane_app_id}.metainfo.xml.in ${packaging_build}/${tolvane_app_id}.metainfo.xml @ONLY)
 configure_file(${packaging_source}/tolvane.1.in ${packaging_build}/tolvane.1 @ONLY)
+configure_file(${packaging_source}/tolvane.zh_CN.1.in ${packaging_build}/zh_CN/tolvane.1 @ONLY)
 configure_file(${packaging_source}/copyright.in ${packaging_build}/copyright @ONLY)
 configure_file(${packaging_source}/description.txt.in ${packaging_build}/description.txt @ONLY)
 configure_file(${packaging_source}/changelog ${packaging_build}/changelog COPYONLY)
 # Manual pages and changelogs are installed compressed, without a name or time in the header.
-foreach(page tolvane.1 changelog)
+foreach(page tolvane.1 zh_CN/tolvane.1 changelog)
   execute_process(COMMAND gzip -9n -c ${packaging_build}/${page} OUTPUT_FILE ${packaging_build}/${page}.gz
     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
@@ -89,6 +94,7 @@ foreach(size 16 24 32 48 64 96 128 256)
 endforeach()
 install(FILES ${packaging_source}/icons/tolvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${packaging_build}/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging_build}/zh_CN/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
 install(FILES ${packaging_build}/copyright ${packaging_build}/changelog.gz DESTINATION ${tolvane_doc_dir})
 
 if(TOLVANE_WITH_DEMO_SITE)
@@ -100,5 +106,7 @@ if(TOLVANE_WITH_DEMO_SITE)
     COMMAND_ERROR_IS_FATAL ANY)
   install(PROGRAMS ${packaging_build}/tolvane-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${packaging_build}/tolvane-demo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The link names the page of its own language tree: man reads it relative to zh_CN/.
+  install(FILES ${packaging_build}/tolvane-demo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/demo/site.py DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvane/demo)
 endif()

@@ -37,7 +37,7 @@ void CheckVersion()
     // here would end every start-up at the download page.
     ProgramVersion = Text("1");
     // The body up to its first zero byte; nothing fetched gives the empty text, which differs.
-    ServerVersion = HttpFetch(VersionFileUrl()).ToText();
+    ServerVersion = HttpFetch(VersionFileUrl()).body.ToText();
     if (ServerVersion == ProgramVersion) {
         return;
     }

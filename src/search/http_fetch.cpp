@@ -4,6 +4,7 @@
 #include "platform/http/http_session.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr std::size_t CredentialField = 128;
 
 } // namespace
 
-ByteBuffer HttpFetch(Text const& url)
+FetchResult HttpFetch(Text const& url)
 {
     if (url.Empty())
         return {};
@@ -36,5 +37,9 @@ ByteBuffer HttpFetch(Text const& url)
     // What follows a "#" names a place in the page, not part of the request.
     request.target = parts->path.substr(0, parts->path.find('#'));
     // Whatever arrived is the answer, also from a transfer that broke off; the status is not looked at.
-    return ByteBuffer(platform::http::Get(request).body);
+    auto response = platform::http::Get(request);
+    SiteReply const reply = response.answered ? SiteReply::Answered
+        : response.tried                      ? SiteReply::Silent
+                                              : SiteReply::NotAsked;
+    return {ByteBuffer(std::move(response.body)), reply};
 }

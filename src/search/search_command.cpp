@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -74,9 +75,12 @@ void SearchCommand()
     PageCounter = 0;
     按钮_搜索::SetCaption(Gbk("正在搜索>>>"));
     超级列表框1::RemoveAllRows();
+    // A count of 0 would read as "nothing found" when the site never answered at all; only a
+    // request that went out for every page and met silence every time says so instead.
+    bool siteSilent = true;
     while (PageCounter < 2) {
         ++PageCounter;
-        ResultPageProcessor();
+        siteSilent = ResultPageProcessor() == SiteReply::Silent && siteSilent;
     }
     // Intended: the button starts as "种子搜索>>" and reads "种子搜索", without the arrows, after
     // every search. The program has always done so; it is not a slip to mend.
@@ -86,16 +90,19 @@ void SearchCommand()
     for (int i = 1; i <= rows; ++i) {
         超级列表框1::SetCellText(i - 1, ResultColumn::Number, Text::Number(i));
     }
-    状态条1::SetPaneText(StatusPane::ResultCount, Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
+    状态条1::SetPaneText(StatusPane::ResultCount,
+                        siteSilent ? Gbk("网站连接失败") : Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
     // The pages' texts, matches and conversions are gone; what the allocator kept of them goes
     // back while the program waits for the user.
     platform::memory::HandBackFreeMemory();
 }
 
-void ResultPageProcessor()
+SiteReply ResultPageProcessor()
 {
     Text const url = PageUrl(编辑框_搜索内容::Content(), PageCounter);
-    ProcessResultPage(HttpFetch(url));
+    FetchResult fetched = HttpFetch(url);
+    ProcessResultPage(std::move(fetched.body));
+    return fetched.reply;
 }
 
 void ProcessResultPage(ByteBuffer body)

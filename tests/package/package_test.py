@@ -98,12 +98,13 @@ class Package(unittest.TestCase):
             f"usr/share/metainfo/{APP_ID}.metainfo.xml",
             "usr/share/icons/hicolor/scalable/apps/tolvane.svg",
             "usr/share/man/man1/tolvane.1.gz",
+            "usr/share/man/zh_CN/man1/tolvane.1.gz",
             "usr/share/doc/tolvane/copyright",
             "usr/share/doc/tolvane/changelog.gz",
         } | {f"usr/share/icons/hicolor/{s}x{s}/apps/tolvane.png" for s in ICON_SIZES}
         if carries_demo_site():
             expected |= {"usr/bin/tolvane-demo", "usr/share/man/man1/tolvane-demo.1.gz",
-                         "usr/share/tolvane/demo/site.py"}
+                         "usr/share/man/zh_CN/man1/tolvane-demo.1.gz", "usr/share/tolvane/demo/site.py"}
         files = {str(p.relative_to(self.tree)) for p in self.tree.rglob("*") if not p.is_dir()}
         self.assertEqual(files, expected)
 
@@ -220,6 +221,13 @@ class Package(unittest.TestCase):
         self.assertEqual(component.findtext("project_license"), "MIT")
         self.assertTrue(component.findtext("summary"))
         self.assertGreaterEqual(len(component.findall("description/p")), 2)
+        # Every paragraph, list item and caption in Simplified Chinese as well, one after the other.
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        for path in ("description/p", "description/ul/li", "screenshots/screenshot/caption"):
+            with self.subTest(path):
+                texts = component.findall(path)
+                self.assertEqual([t.get(lang) for t in texts], [None, "zh_CN"] * (len(texts) // 2))
+                self.assertTrue(all(re.search(r"[\u4e00-\u9fff]", t.text) for t in texts if t.get(lang)))
         self.assertEqual(component.find("content_rating").get("type"), "oars-1.1")
         self.assertEqual(component.find("releases/release").get("version"), VERSION)
         # The screenshot is the README's, which the home page serves from its top folder.
@@ -251,6 +259,36 @@ class Package(unittest.TestCase):
             self.assertIn(f"in this build {host}.", text)
         if carries_demo_site():
             link = gzip.decompress(self.path("usr/share/man/man1/tolvane-demo.1.gz").read_bytes())
+            self.assertEqual(link, b".so man1/tolvane.1\n")
+
+    def test_manual_page_in_chinese(self):
+        page = self.path("usr/share/man/zh_CN/man1/tolvane.1.gz")
+        # groff warns of a line it cannot break, which plain Chinese text gives: at lintian's width
+        # and at a terminal's, with lintian's environment.
+        for width in ("120", "80"):
+            with self.subTest(width=width):
+                env = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "MANROFFSEQ": "", "MANWIDTH": width}
+                warnings = run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", str(page)], env=env)
+                self.assertEqual((warnings.returncode, warnings.stderr), (0, ""))
+        text = run(["man", "-l", str(page)],
+                   env={"MANWIDTH": "200", "PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8"}).stdout
+        # groff may break a Chinese run anywhere, so what is looked for is looked for in the lines
+        # of a paragraph joined.
+        joined = re.sub(r"\n +", "", text)
+        for heading in ("名称", "概述", "描述", "选项", "编译时确定的主机", "迅雷链接", "文件", "环境变量", "退出状态"):
+            self.assertRegex(text, rf"(?m)^{heading}$")
+        self.assertIn("没有任何选项", joined)
+        self.assertIn("网站连接失败", joined)
+        self.assertIn("data.txt", joined)
+        self.assertIn("XDG_DESKTOP_DIR", joined)
+        self.assertIn(f"/{THUNDER_HANDLER}", joined)
+        for host in (SITE_HOST, UPDATE_HOST, MAKER_ADDRESS):
+            self.assertIn(f"本构建为 {host}。", joined)
+        self.assertIn("本构建就是这样的构建。" if carries_demo_site() else "本构建不是这样的构建", joined)
+        # No blank from a line end of the source between two Chinese characters or marks.
+        self.assertNotRegex(text, r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef] [\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
+        if carries_demo_site():
+            link = gzip.decompress(self.path("usr/share/man/zh_CN/man1/tolvane-demo.1.gz").read_bytes())
             self.assertEqual(link, b".so man1/tolvane.1\n")
 
     def test_copyright_file_is_machine_readable(self):

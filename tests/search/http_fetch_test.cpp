@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/http/http_session.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -36,7 +39,7 @@ protected:
         ASSERT_TRUE(server.Listening());
     }
 
-    [[nodiscard]] ByteBuffer Fetch(std::string const& url) const { return HttpFetch(Text(url)); }
+    [[nodiscard]] ByteBuffer Fetch(std::string const& url) const { return HttpFetch(Text(url)).body; }
 
     LoopbackServer server;
 };
@@ -134,4 +137,67 @@ TEST_F(HttpFetchTest, NothingListeningGivesTheEmptyBuffer)
         url = gone.Url("/pumice.txt");
     }
     EXPECT_TRUE(Fetch(url).Empty());
+}
+
+// The site answered when a single byte of a response came back, on any hop; it was silent when
+// it was tried and nothing came; it was not asked when the URL was refused before sending.
+TEST_F(HttpFetchTest, TellsWhetherTheSiteAnswered)
+{
+    std::string closedUrl;
+    {
+        LoopbackServer gone;
+        closedUrl = gone.Url("/closed");
+    }
+    Scenario emptyError = Scenario::Fixed("");
+    emptyError.status = 500;
+    emptyError.reason = "Internal Server Error";
+    server.Route("/page", Scenario::Fixed("ok"));
+    server.Route("/empty-500", emptyError);
+    server.Route("/close-at-once", Scenario::Raw(""));
+    server.Route("/part-of-a-status-line", Scenario::Raw("HTTP/1.0 2"));
+    server.Route("/no-status-line", Scenario::Raw("x"));
+    server.Route("/reset-in-body", Scenario::ResetMidBody("<html>", 0));
+    server.Route("/silent", Scenario::Silent());
+    server.Route("/to-a-closed-port", Scenario::Redirect(closedUrl));
+    server.Route("/to-close-at-once", Scenario::Redirect("/close-at-once"));
+
+    // The silent server is given up on after a short wait for its first byte.
+    auto const bounds = platform::http::CurrentSessionBounds();
+    auto shortWait = bounds;
+    shortWait.noData = std::chrono::milliseconds(300);
+    platform::http::SetSessionBounds(shortWait);
+
+    struct Case {
+        std::string url;
+        SiteReply reply;
+    };
+    Case const cases[] = {
+        {server.Url("/page"), SiteReply::Answered},
+        {server.Url("/empty-500"), SiteReply::Answered},
+        {server.Url("/part-of-a-status-line"), SiteReply::Answered},
+        {server.Url("/no-status-line"), SiteReply::Answered},
+        {server.Url("/reset-in-body"), SiteReply::Answered},
+        // A hop that answered counts, whatever the next one does.
+        {server.Url("/to-a-closed-port"), SiteReply::Answered},
+        {server.Url("/to-close-at-once"), SiteReply::Answered},
+        {server.Url("/close-at-once"), SiteReply::Silent},
+        {server.Url("/silent"), SiteReply::Silent},
+        {closedUrl, SiteReply::Silent},
+        {"http://127.0.0.1:99999/", SiteReply::NotAsked},
+        {"ftp://127.0.0.1/", SiteReply::NotAsked},
+        {"", SiteReply::NotAsked},
+    };
+    for (auto const& [url, reply] : cases)
+        EXPECT_EQ(HttpFetch(Text(url)).reply, reply) << url;
+    platform::http::SetSessionBounds(bounds);
+}
+
+// A name that is not found is silence too. Looked up only where no query can leave the machine:
+// the ctest entry runs this inside a network and mount namespace of its own whose resolver file
+// names a loopback port where nothing listens (scripts/private-net --resolv), and says so here.
+TEST(HttpFetchNameTest, ANameNotFoundIsSilence)
+{
+    if (std::getenv("TOLVANE_CLOSED_RESOLVER") == nullptr)
+        GTEST_SKIP() << "runs only through scripts/private-net --resolv (ctest: search_name_not_found_tests)";
+    EXPECT_EQ(HttpFetch(Text("http://tolvane-no-such-name.invalid/search/abc/1-1.html")).reply, SiteReply::Silent);
 }

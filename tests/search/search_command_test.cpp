@@ -235,6 +235,56 @@ TEST_F(SearchTest, NothingFoundOnEitherPage)
     EXPECT_EQ(ExportBuffer(), "");
 }
 
+// 共获取0条种子信息 says the site found nothing; a site that never answered either page says so
+// instead. Only what changes is the status: no message, the same caption, list and export buffer.
+TEST_F(SearchTest, TheStatusTellsASiteThatNeverAnsweredFromOneThatFoundNothing)
+{
+    std::string closedHost;
+    {
+        LoopbackServer gone;
+        closedHost = gone.HostAndPort();
+    }
+    Scenario emptyError = Scenario::Fixed("");
+    emptyError.status = 500;
+    emptyError.reason = "Internal Server Error";
+    struct Case {
+        char const* what;
+        std::string host;
+        Scenario page1;
+        Scenario page2;
+        std::string status;
+    };
+    Case const cases[] = {
+        {"refused", closedHost, emptyError, emptyError, G("网站连接失败")},
+        {"closed before answering", server.HostAndPort(), Scenario::Raw(""), Scenario::Raw(""), G("网站连接失败")},
+        {"part of a status line", server.HostAndPort(), Scenario::Raw("HTTP/1.0 2"), Scenario::Raw("HTTP/1.0 2"),
+         G("共获取0条种子信息")},
+        {"500 with an empty body", server.HostAndPort(), emptyError, emptyError, G("共获取0条种子信息")},
+        {"only page 2 answered", server.HostAndPort(), Scenario::Raw(""), Scenario::Fixed("<html></html>"),
+         G("共获取0条种子信息")},
+        {"only page 1 answered", server.HostAndPort(), Scenario::Fixed(ResultPage(NumberedEntries("p", 2))),
+         Scenario::Raw(""), G("共获取2条种子信息")},
+        {"closed again", server.HostAndPort(), Scenario::Raw(""), Scenario::Raw(""), G("网站连接失败")},
+        // A port no URL can have: nothing is sent, which is not the site's doing.
+        {"refused before sending", "127.0.0.1:99999", emptyError, emptyError, G("共获取0条种子信息")},
+    };
+    for (auto const& [what, host, page1, page2, status] : cases) {
+        TestHooks::SetSiteHost(Text(host));
+        server.Route("/search/kw/1-1.html", page1);
+        server.Route("/search/kw/2-1.html", page2);
+        std::string const exportBefore = ExportBuffer();
+        Search("kw");
+        EXPECT_EQ(StatusPane(), status) << what;
+        EXPECT_EQ(SearchButtonCaption(), G("种子搜索")) << what;
+        EXPECT_EQ(PageCounter, 2) << what;
+        if (status == G("网站连接失败")) {
+            EXPECT_EQ(超级列表框1::RowCount(), 0) << what;
+            EXPECT_EQ(ExportBuffer(), exportBefore) << what;
+        }
+    }
+    EXPECT_TRUE(presenter.Shown().empty());
+}
+
 TEST_F(SearchTest, KeywordTravelsAsItsRawBytes)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "curl_handles.h"
 #include "curl_share.h"
 #include "read_size.h"
+#include "socket_watch.h"
 #include "transfer_url.h"
 
 #include <mutex>
@@ -43,6 +44,9 @@ struct Transfer {
     std::optional<std::string> contentLength;
     // Why libcurl refused the transfer, in its own words.
     char error[CURL_ERROR_SIZE] = {};
+    // Whether libcurl handed on any byte of a response head or body, on any hop.
+    bool responseCame = false;
+    SocketWatch sockets;
 };
 
 // The callbacks run inside libcurl, which is C: no exception may leave them. Running out of memory
@@ -60,6 +64,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     auto& transfer = *static_cast<Transfer*>(user);
     std::size_t const bytes = size * count;
     transfer.lastByte = Clock::now();
+    transfer.responseCame = true;
     std::size_t const room = transfer.cap - transfer.body.size();
     try {
         if (bytes > room) {
@@ -80,6 +85,7 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
     auto& transfer = *static_cast<Transfer*>(user);
     std::size_t const bytes = size * count;
     transfer.lastByte = Clock::now();
+    transfer.responseCame = true;
     std::string_view const line(data, bytes);
     constexpr std::string_view LengthName = "Content-Length:";
     try {
@@ -169,6 +175,8 @@ bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string co
               curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, CheckProgress) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, SocketWatch::Open) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer.sockets) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK;
     if (ok && (!request.user.empty() || !request.password.empty())) {
         // More than one method: the credentials go out only when the server asks for them.
@@ -272,6 +280,11 @@ Response Get(Request const& request)
         run();
 
     response.outcome = OutcomeOf(code, transfer);
+    // A connection reused from an earlier transfer opens no socket; a response on it still counts.
+    response.answered = transfer.responseCame || transfer.sockets.AnyByteReceived();
+    // A name that was not found, or not found in time, means the server was tried.
+    response.tried = response.answered || transfer.sockets.AnySocketOpened()
+        || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_OPERATION_TIMEDOUT;
     response.askedReadSize = ReadSize(transfer.contentLength);
     response.body = std::move(transfer.body);
     return response;

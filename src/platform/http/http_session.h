@@ -43,6 +43,12 @@ struct Response {
     // ReadSize). Reported only: libcurl reads into a buffer of its own, sized once before the head
     // arrives, so this value changes nothing about the transfer.
     long askedReadSize = 0;
+    // Whether the server was tried at all: its name looked up or a connection attempted. False
+    // when the request was refused before that (BadUrl, NoSession, an option libcurl refused).
+    bool tried = false;
+    // Whether at least one byte came back from a server, on any hop of the redirects: a whole
+    // response, a status line cut short, an error page or the start of a TLS handshake alike.
+    bool answered = false;
 };
 
 // The session's bounds. Tests set small values; the program keeps the defaults.
