@@ -9,6 +9,7 @@
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
 #include "platform/ui/gbk_qstring.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/report_list.h"
@@ -209,6 +210,8 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
     // wait that ends.
     platform::ui::SetBusyEndedHandler([this] { gate_.CountWaitEnded(); });
     InstallMainWindow(this);
+    // The boxes shown from here on block this window.
+    platform::ui::SetMessageBoxOwner(this);
 }
 
 MainWindowView::~MainWindowView()

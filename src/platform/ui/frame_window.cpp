@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QMetaObject>
 
 namespace platform::ui {
 
@@ -27,6 +29,18 @@ FrameWindow::FrameWindow(Qt::WindowFlags flags) : QWidget(nullptr, flags | Qt::W
     // Before anything can ask for this window's interface (its title, its controls), so no
     // client-area interface is cached for it first. Qt keeps one copy of a factory.
     QAccessible::installFactory(&FrameInterface);
+}
+
+void FrameWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !windowState().testFlag(Qt::WindowMaximized)) {
+        return;
+    }
+    // Queued: the platform reports the state while it is still applying it. Leaving the state
+    // gives the window back its place from before (the window manager or compositor keeps it).
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
 }
 
 } // namespace platform::ui
