@@ -7,6 +7,7 @@ protocol log (WAYLAND_DEBUG=client) shows what the compositor was told.
 Usage: wayland_test.py TOLVANE_BINARY MAKER_ADDRESS [SCREENSHOT_DIR]"""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -54,14 +55,29 @@ def toplevels(protocol_log):
 
 
 class WaylandAlone(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # One session bus for the class: pyatspi stays with the bus it first connected to.
+        cls.bus = AccessibilityBus()
+        try:
+            cls.weston = Weston()
+        except BaseException:
+            cls.bus.close()
+            raise
+        try:
+            cls.bus.launch(cls.weston.env())
+            import pyatspi
+            cls.pyatspi = pyatspi
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.weston.close()
+        cls.bus.close()
+
     def setUp(self):
-        self.bus = AccessibilityBus()
-        self.addCleanup(self.bus.close)
-        self.weston = Weston()
-        self.addCleanup(self.weston.close)
-        self.bus.launch(self.weston.env())
-        import pyatspi
-        self.pyatspi = pyatspi
         self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-wayland-"))
         self.home = self.tmp / "home"
         (self.home / "Desktop").mkdir(parents=True)
@@ -73,6 +89,7 @@ class WaylandAlone(unittest.TestCase):
         opener.chmod(0o755)
         self.path = f"{bin_dir}:{os.environ.get('PATH', '')}"
         self.processes = []
+        self.logs = []
         self.addCleanup(self.stop_processes)
         # The version check at start-up asks the demo site too.
         self.site_log = self.start_site()
@@ -86,12 +103,13 @@ class WaylandAlone(unittest.TestCase):
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
-            if process.stderr not in (None, subprocess.DEVNULL):
-                process.stderr.close()
-        subprocess.run(["rm", "-rf", str(self.tmp)], check=False)
+        for log in self.logs:
+            log.close()
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def start(self, argv, name, env):
         log = open(self.tmp / f"{name}.log", "wb")
+        self.logs.append(log)
         process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=log)
         self.processes.append(process)
         return process
@@ -144,6 +162,14 @@ class WaylandAlone(unittest.TestCase):
         self.assertEqual(len(found), 1, f"one {role} {name or ''} in {accessible.name}")
         return found[0]
 
+    def descendants(self, accessible, role):
+        found = []
+        for c in self.children(accessible):
+            if c.getRoleName() == role:
+                found.append(c)
+            found += self.descendants(c, role)
+        return found
+
     def press(self, button):
         actions = button.queryAction()
         actions.doAction([actions.getName(i) for i in range(actions.nActions)].index("Press"))
@@ -184,7 +210,9 @@ class WaylandAlone(unittest.TestCase):
         self.assertEqual(exported.read_bytes(), expected_export(keyword))
 
         # Yes opens the file through xdg-open, which sees no platform variable the program set.
-        self.press(self.child(question, "push button", "Yes"))
+        buttons = {b.name.replace("&", ""): b for b in self.descendants(question, "push button")}
+        self.assertEqual(set(buttons), {"Yes", "No"})
+        self.press(buttons["Yes"])
         calls = wait_for(lambda: recorded_calls(self.opened_log), 10, "xdg-open")
         self.assertEqual(calls, [["QT_QPA_PLATFORM=(unset)", str(exported)]])
         self.assertIsNone(self.app.poll())
