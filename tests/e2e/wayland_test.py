@@ -5,17 +5,13 @@ chooses itself, against the demo site. Weston has no virtual keyboard: the windo
 real accessibility bus (text set into the search box, the buttons' press action). The client's
 protocol log (WAYLAND_DEBUG=client) shows what the compositor was told.
 Usage: wayland_test.py TOLVANE_BINARY MAKER_ADDRESS [SCREENSHOT_DIR]"""
-import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 from pathlib import Path
 
 from accessibility_test import AccessibilityBus, listed_rows
-from desktop import CAPTION, ROOT, recorded_calls, wait_for
+from desktop import CAPTION, Desktop, wait_for
 from e2e_test import expected_export
 from no_display_test import unreachable_display
 from weston import Weston
@@ -77,71 +73,20 @@ class WaylandAlone(unittest.TestCase):
         cls.weston.close()
         cls.bus.close()
 
-    def setUp(self):
-        self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-wayland-"))
-        self.home = self.tmp / "home"
-        (self.home / "Desktop").mkdir(parents=True)
-        self.opened_log = self.tmp / "opened.txt"
-        bin_dir = self.tmp / "bin"
-        bin_dir.mkdir()
-        opener = bin_dir / "xdg-open"
-        opener.write_text(RECORDING_OPENER.format(log=self.opened_log))
+    def start_tolvane(self, **environment):
+        """The demo site and the program on weston with the session's variables (and
+        `environment`); WAYLAND_DEBUG=client writes its protocol log to tolvane.log. The
+        program's xdg-open records the platform variable it was started with."""
+        self.desktop = Desktop(wayland=self.weston, recording_opener=False,
+                               environment={"WAYLAND_DEBUG": "client", **environment})
+        self.addCleanup(self.desktop.close)
+        opener = self.desktop.bin / "xdg-open"
+        opener.write_text(RECORDING_OPENER.format(log=self.desktop.opened_log))
         opener.chmod(0o755)
-        self.path = f"{bin_dir}:{os.environ.get('PATH', '')}"
-        self.processes = []
-        self.logs = []
-        self.addCleanup(self.stop_processes)
-        # The version check at start-up asks the demo site too.
-        self.site_log = self.start_site()
-
-    def stop_processes(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        for log in self.logs:
-            log.close()
-        shutil.rmtree(self.tmp, ignore_errors=True)
-
-    def start(self, argv, name, env):
-        log = open(self.tmp / f"{name}.log", "wb")
-        self.logs.append(log)
-        process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=log)
-        self.processes.append(process)
-        return process
-
-    def start_site(self):
-        site_log = self.tmp / "site-requests.txt"
-        site_log.touch()
-        self.start([sys.executable, str(ROOT / "demo" / "site.py"), "--port", "8631", "--log", str(site_log)],
-                   "site", dict(os.environ))
-        wait_for(lambda: self.site_up(), 10, "the demo site")
-        return site_log
-
-    @staticmethod
-    def site_up():
-        import socket
-        try:
-            with socket.create_connection(("127.0.0.1", 8631), timeout=0.5):
-                return True
-        except OSError:
-            return False
-
-    def start_tolvane(self, **extra):
-        """The program on weston with the session's variables; WAYLAND_DEBUG=client writes its
-        protocol log to tolvane.log."""
-        env = self.weston.env()
-        env.update({"HOME": str(self.home), "XDG_CONFIG_HOME": str(self.home / ".config"), "PATH": self.path,
-                    "LANG": "zh_CN.UTF-8", "LC_ALL": "C.UTF-8", "WAYLAND_DEBUG": "client", **extra})
-        self.app = self.start([str(BINARY)], "tolvane", env)
-        return self.app
+        self.app = self.desktop.start_tolvane(BINARY)
 
     def protocol_log(self):
-        return (self.tmp / "tolvane.log").read_text(errors="replace")
+        return (self.desktop.tmp / "tolvane.log").read_text(errors="replace")
 
     # -- the accessibility side ------------------------------------------------------------------
     def program_window(self, name):
@@ -190,8 +135,7 @@ class WaylandAlone(unittest.TestCase):
         table = self.child(frame, "table").queryTable()
         wait_for(lambda: table.nRows == len(rows) and
                  [c.name for c in self.children(frame)].count("种子搜索") == 1, 30, "both pages listed")
-        requests = [line for line in self.site_log.read_text().splitlines() if line]
-        self.assertEqual(requests[-2:], [f"/search/{keyword}/1-1.html", f"/search/{keyword}/2-1.html"])
+        self.assertEqual(self.desktop.site_requests()[-2:], [f"/search/{keyword}/1-1.html", f"/search/{keyword}/2-1.html"])
         self.assertEqual([table.getAccessibleAt(0, c).name for c in range(7)], rows[0])
         status = self.child(frame, "frame")
         self.assertEqual([status[i].name for i in range(status.childCount)],
@@ -206,15 +150,15 @@ class WaylandAlone(unittest.TestCase):
                  "the question's set_parent in the protocol log")
         if SCREENSHOT_DIR is not None:
             self.weston.screenshot(SCREENSHOT_DIR / "wayland-export-question.png")
-        exported = self.home / "Desktop" / "data.txt"
+        exported = self.desktop.home / "Desktop" / "data.txt"
         self.assertEqual(exported.read_bytes(), expected_export(keyword))
 
         # Yes opens the file through xdg-open, which sees no platform variable the program set.
         buttons = {b.name.replace("&", ""): b for b in self.descendants(question, "push button")}
         self.assertEqual(set(buttons), {"Yes", "No"})
         self.press(buttons["Yes"])
-        calls = wait_for(lambda: recorded_calls(self.opened_log), 10, "xdg-open")
-        self.assertEqual(calls, [["QT_QPA_PLATFORM=(unset)", str(exported)]])
+        wait_for(self.desktop.opened, 10, "xdg-open")
+        self.assertEqual(self.desktop.opened(), [["QT_QPA_PLATFORM=(unset)", str(exported)]])
         self.assertIsNone(self.app.poll())
 
     def test_display_without_an_x_server_falls_back_to_wayland(self):
