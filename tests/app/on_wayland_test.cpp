@@ -124,9 +124,9 @@ TEST_F(OnWayland, MaximiseRequestIsUndone)
     ASSERT_TRUE(WaitUntil([&] {
         return !log->states.empty() && log->states.front().testFlag(Qt::WindowMaximized) &&
                window_->windowState() == Qt::WindowNoState &&
-               window_->windowHandle()->windowStates() == Qt::WindowNoState;
-    })) << "the window should go back to the normal state";
-    EXPECT_EQ(window_->size(), size);
+               window_->windowHandle()->windowStates() == Qt::WindowNoState && window_->size() == size;
+    })) << "the window should go back to the normal state and its own size, not "
+        << window_->size().width() << " x " << window_->size().height();
     EXPECT_TRUE(window_->isVisible());
 }
 

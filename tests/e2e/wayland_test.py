@@ -31,20 +31,21 @@ printf -- '--end--\\n' >> "{log}"
 def toplevels(protocol_log):
     """The xdg_toplevel objects the program made, in order: each a dict of its title and the
     title of the toplevel it was made transient for (set_parent), read from the client's
-    protocol log. An object number the client reuses starts a new entry."""
+    protocol log. An object number the client reuses starts a new entry. The log names objects
+    as interface@number, or interface#number from libwayland 1.22 on."""
     made, current = [], {}
     for line in protocol_log.splitlines():
-        created = re.search(r"xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line)
+        created = re.search(r"xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)", line)
         if created:
             entry = {"title": None, "parent": None}
             made.append(entry)
             current[created.group(1)] = entry
             continue
-        titled = re.search(r"-> xdg_toplevel@(\d+)\.set_title\(\"(.*)\"\)", line)
+        titled = re.search(r"-> xdg_toplevel[@#](\d+)\.set_title\(\"(.*)\"\)", line)
         if titled and titled.group(1) in current:
             current[titled.group(1)]["title"] = titled.group(2)
             continue
-        parented = re.search(r"-> xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)", line)
+        parented = re.search(r"-> xdg_toplevel[@#](\d+)\.set_parent\(xdg_toplevel[@#](\d+)\)", line)
         if parented and parented.group(1) in current:
             current[parented.group(1)]["parent"] = current.get(parented.group(2))
     return [{"title": t["title"], "parent": t["parent"]["title"] if t["parent"] else None} for t in made]
@@ -101,16 +102,19 @@ class WaylandAlone(unittest.TestCase):
     def children(self, accessible):
         return [accessible[i] for i in range(accessible.childCount)]
 
-    def child(self, accessible, role, name=None):
+    def child(self, accessible, roles, name=None):
+        """The one child in one of `roles` (role names differ between AT-SPI releases: compare
+        the role constants), with `name` if given."""
         found = [c for c in self.children(accessible)
-                 if c.getRoleName() == role and (name is None or c.name.replace("&", "") == name)]
-        self.assertEqual(len(found), 1, f"one {role} {name or ''} in {accessible.name}")
+                 if c.getRole() in roles and (name is None or c.name.replace("&", "") == name)]
+        self.assertEqual(len(found), 1, f"one of {roles} {name or ''} in {accessible.name}: "
+                         f"{[(c.getRoleName(), c.name) for c in self.children(accessible)]}")
         return found[0]
 
     def descendants(self, accessible, role):
         found = []
         for c in self.children(accessible):
-            if c.getRoleName() == role:
+            if c.getRole() == role:
                 found.append(c)
             found += self.descendants(c, role)
         return found
@@ -126,25 +130,28 @@ class WaylandAlone(unittest.TestCase):
         self.assertIn({"title": CAPTION, "parent": None}, toplevels(self.protocol_log()))
 
         keyword = "ubuntu"
-        box = self.child(frame, "text")
+        box = self.child(frame, {self.pyatspi.ROLE_TEXT})
         box.queryEditableText().setTextContents(keyword)
         wait_for(lambda: box.queryText().getText(0, -1) == keyword, 10, "the keyword in the search box")
-        self.press(self.child(frame, "push button", "种子搜索>>"))
+        self.press(self.child(frame, {self.pyatspi.ROLE_PUSH_BUTTON}, "种子搜索>>"))
 
         rows = listed_rows(keyword)
-        table = self.child(frame, "table").queryTable()
+        table = self.child(frame, {self.pyatspi.ROLE_TABLE}).queryTable()
         wait_for(lambda: table.nRows == len(rows) and
                  [c.name for c in self.children(frame)].count("种子搜索") == 1, 30, "both pages listed")
-        self.assertEqual(self.desktop.site_requests()[-2:], [f"/search/{keyword}/1-1.html", f"/search/{keyword}/2-1.html"])
+        self.assertEqual(self.desktop.site_requests()[-2:],
+                         [f"/search/{keyword}/1-1.html", f"/search/{keyword}/2-1.html"])
         self.assertEqual([table.getAccessibleAt(0, c).name for c in range(7)], rows[0])
-        status = self.child(frame, "frame")
+        # The status bar: a frame to Qt 6.4, a panel to later releases.
+        pyatspi = self.pyatspi
+        status = self.child(frame, {pyatspi.ROLE_FRAME, pyatspi.ROLE_PANEL, pyatspi.ROLE_STATUS_BAR})
         self.assertEqual([status[i].name for i in range(status.childCount)],
                          [f"共获取{len(rows)}条种子信息", f"官网：{MAKER_ADDRESS}"])
         if SCREENSHOT_DIR is not None:
             self.weston.screenshot(SCREENSHOT_DIR / "wayland-results.png")
 
         # The export's question is a toplevel made transient for the main window's toplevel.
-        self.press(self.child(frame, "push button", "批量导出种子=>>"))
+        self.press(self.child(frame, {self.pyatspi.ROLE_PUSH_BUTTON}, "批量导出种子=>>"))
         question = wait_for(lambda: self.program_window("提示"), 20, "the export question")
         wait_for(lambda: {"title": "提示", "parent": CAPTION} in toplevels(self.protocol_log()), 10,
                  "the question's set_parent in the protocol log")
@@ -154,7 +161,7 @@ class WaylandAlone(unittest.TestCase):
         self.assertEqual(exported.read_bytes(), expected_export(keyword))
 
         # Yes opens the file through xdg-open, which sees no platform variable the program set.
-        buttons = {b.name.replace("&", ""): b for b in self.descendants(question, "push button")}
+        buttons = {b.name.replace("&", ""): b for b in self.descendants(question, self.pyatspi.ROLE_PUSH_BUTTON)}
         self.assertEqual(set(buttons), {"Yes", "No"})
         self.press(buttons["Yes"])
         wait_for(self.desktop.opened, 10, "xdg-open")
