@@ -18,6 +18,6 @@ struct DisplayVariables {
 // when the user named one, which Qt then reads itself. X11 comes first wherever there is an X
 // server: the window is centred and the menu placed by screen coordinates, which Wayland leaves
 // to the compositor. Wayland is taken when it is the only display, and as the fallback when
-// DISPLAY names an X server that does not answer. With neither, X11 is asked for, so the failure
-// names the display the user most likely lacks.
+// DISPLAY names an X server that does not answer. With neither, X11 is asked for as before:
+// Qt's Wayland platform would go looking for a default socket that no variable names.
 [[nodiscard]] std::optional<std::string> ChooseWindowSystem(DisplayVariables const& variables);

@@ -9,8 +9,8 @@ namespace platform::ui {
 // over AT-SPI), which a screen reader does not announce as a window.
 //
 // It never stays maximised: its flags leave the maximise button out and its size is fixed, but
-// some title bars offer the button anyway (Qt's own on Wayland, 6.4), and a compositor would then
-// move the window into a corner. Such a request is undone as soon as it is reported.
+// some title bars offer the button anyway (Qt's own on Wayland, 6.4 and 6.8 alike), and a compositor
+// would then move the window into a corner. Such a request is undone as soon as it is reported.
 class FrameWindow : public QWidget {
 public:
     explicit FrameWindow(Qt::WindowFlags flags);
