@@ -15,10 +15,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
 namespace {
 
