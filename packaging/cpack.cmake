@@ -23,8 +23,9 @@ if(TOLVANE_WITH_DEMO_SITE)
   string(APPEND tolvane_run_time_packages ", python3")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tolvane_run_time_packages}")
-# The standard buttons of message boxes in the user's language; typing Chinese needs an input method.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The standard buttons of message boxes in the user's language; Qt's Wayland platform, for a
+# Wayland session without XWayland; typing Chinese needs an input method.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-frontend-qt6 | ibus")
 
 include(CPack)

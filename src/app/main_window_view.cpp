@@ -8,6 +8,7 @@
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
 #include "platform/ui/gbk_qstring.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/report_list.h"
@@ -169,6 +170,8 @@ MainWindowView::MainWindowView(WindowDescription const& description, EventTable 
     // Once the controls are there: the program's handlers work on this window, and its gate hears
     // of every wait that ends.
     registration_.emplace(*this, [this] { gate_.CountWaitEnded(); });
+    // The boxes shown from here on block this window.
+    platform::ui::SetMessageBoxOwner(this);
 }
 
 MainWindowView::~MainWindowView() = default;

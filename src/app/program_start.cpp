@@ -7,17 +7,18 @@
 #include "app/main_window_view.h"
 #include "app/no_window_report.h"
 #include "app/window_creation.h"
+#include "app/window_system_choice.h"
 #include "common/end_program.h"
 #include "platform/com/com_apartment.h"
 #include "platform/ui/run_while_busy.h"
 #include "platform/ui/message_box.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -37,53 +38,26 @@ void EnterProgramFolder()
     }
 }
 
-// Qt's X11 platform unless the environment names one: the window is centred and the menu placed
-// by their screen coordinates, which a Wayland session ignores. The choice goes to Qt through its
-// own variable and is taken back once the application exists, so the programs started later
-// (the links' handlers) see the environment as it was.
-class DefaultPlatform {
-public:
-    DefaultPlatform()
-    {
-        char const* const named = std::getenv(variable);
-        if (named != nullptr) {
-            previous_ = named;
-        }
-        if (named == nullptr || *named == '\0') {
-            (void)setenv(variable, "xcb", 1);
-            set_ = true;
-        }
-    }
-    ~DefaultPlatform()
-    {
-        if (!set_) {
-            return;
-        }
-        if (previous_) {
-            (void)setenv(variable, previous_->c_str(), 1);
-        } else {
-            (void)unsetenv(variable);
-        }
-    }
-    DefaultPlatform(DefaultPlatform const&) = delete;
-    DefaultPlatform& operator=(DefaultPlatform const&) = delete;
-
-private:
-    static constexpr char const* variable = "QT_QPA_PLATFORM";
-    std::optional<std::string> previous_;
-    bool set_ = false;
-};
-
-// The program reads no command line: Qt gets the program's name and nothing else, so none of
-// its own options (-platform, -style, -reverse, ...) can change the program.
+// The program reads no command line: Qt gets the program's name and the window system chosen for
+// it, nothing else, so none of Qt's own options (-style, -reverse, ...) can change the program.
+// The choice goes as Qt's -platform option rather than through QT_QPA_PLATFORM, so the programs
+// started later (the links' handlers) see the environment as it was.
 std::unique_ptr<QApplication> MakeApplication()
 {
     static char name[] = "tolvane";
-    static char* arguments[] = {name, nullptr};
-    static int count = 1;
-    DefaultPlatform const platform;
+    static char platformOption[] = "-platform";
+    static std::string platform;
+    static std::vector<char*> arguments{name};
+    if (std::optional<std::string> const chosen = ChooseWindowSystem(CurrentDisplayVariables())) {
+        platform = *chosen;
+        arguments.push_back(platformOption);
+        arguments.push_back(platform.data());
+    }
+    arguments.push_back(nullptr);
+    // QApplication keeps a reference to the count for its whole life.
+    static int count = static_cast<int>(arguments.size()) - 1;
     NoWindowOnFatalError const noDisplayEndsTheProgram;
-    return std::make_unique<QApplication>(count, arguments);
+    return std::make_unique<QApplication>(count, arguments.data());
 }
 
 } // namespace

@@ -37,9 +37,10 @@ class Desktop:
     demo_site is false: then port 8631 is only checked to be free). `environment` adds variables
     to the program and the commands run on the desktop, or takes them away where the value is
     None; the window manager and the site run without it (openbox finds its theme through
-    XDG_DATA_DIRS)."""
+    XDG_DATA_DIRS). With `wayland` (a running compositor, tests/e2e/weston.py) the desktop is that
+    compositor's session instead of Xvfb's: no X display, no window manager."""
 
-    def __init__(self, site_args=(), demo_site=True, recording_opener=True, environment=None):
+    def __init__(self, site_args=(), demo_site=True, recording_opener=True, environment=None, wayland=None):
         self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-e2e-"))
         self.home = self.tmp / "home"
         (self.home / "Desktop").mkdir(parents=True)
@@ -54,9 +55,11 @@ class Desktop:
         self.processes = []
         self.logs = []
         self.panel = None
+        self.wayland = wayland
         try:
-            self._start_x()
-            self._start_window_manager()
+            if wayland is None:
+                self._start_x()
+                self._start_window_manager()
             # The program's site address is fixed at build time, so the demo site must get its port.
             if self._site_up():
                 raise RuntimeError("port 8631 is taken by another program; the demo site cannot start")
@@ -101,14 +104,17 @@ class Desktop:
         self.display = f":{number}"
 
     def env(self, desktop_environment=True):
-        env = dict(os.environ)
+        if self.wayland is not None:
+            env = self.wayland.env()
+        else:
+            env = dict(os.environ)
+            env.update({"DISPLAY": self.display, "XDG_SESSION_TYPE": "x11"})
+            env.pop("QT_QPA_PLATFORM", None)
+            env.pop("WAYLAND_DISPLAY", None)
         env.update({
-            "DISPLAY": self.display, "HOME": str(self.home), "PATH": f"{self.bin}:{env.get('PATH', '')}",
-            "XDG_CONFIG_HOME": str(self.home / ".config"), "XDG_SESSION_TYPE": "x11",
-            "LANG": "zh_CN.UTF-8", "LC_ALL": "C.UTF-8",
+            "HOME": str(self.home), "PATH": f"{self.bin}:{env.get('PATH', '')}",
+            "XDG_CONFIG_HOME": str(self.home / ".config"), "LANG": "zh_CN.UTF-8", "LC_ALL": "C.UTF-8",
         })
-        env.pop("QT_QPA_PLATFORM", None)
-        env.pop("WAYLAND_DISPLAY", None)
         for name, value in (self.environment if desktop_environment else {}).items():
             if value is None:
                 env.pop(name, None)

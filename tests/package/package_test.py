@@ -89,6 +89,10 @@ class Package(unittest.TestCase):
         self.assertTrue(any("fonts-wqy-microhei" in d.split(" | ") for d in names), depends)
         self.assertEqual("python3" in names, carries_demo_site())
 
+    def test_recommends_translations_and_the_wayland_platform(self):
+        recommends = {r.strip() for r in self.field("Recommends").split(",")}
+        self.assertEqual(recommends, {"qt6-translations-l10n", "qt6-wayland"})
+
     def test_installs_exactly_these_files(self):
         expected = {
             "usr/bin/tolvane",

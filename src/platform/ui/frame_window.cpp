@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QRect>
 #include <QScreen>
 #include <QWindow>
@@ -81,6 +82,18 @@ void FrameWindow::FitClientAreaToFrame()
     QSize const client(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
     setFixedSize(client);
     setGeometry(QRect(centred_ + QPoint(frame.left(), frame.top()), client));
+}
+
+void FrameWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !windowState().testFlag(Qt::WindowMaximized)) {
+        return;
+    }
+    // Queued: the platform reports the state while it is still applying it. Leaving the state
+    // gives the window back its place from before (the window manager or compositor keeps it).
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
 }
 
 } // namespace platform::ui

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTranslator>
+#include <QWidget>
+#include <QWindow>
 
 namespace platform::ui {
 namespace {
@@ -80,6 +82,34 @@ protected:
     }
 };
 
+QPointer<QWidget>& BoxOwner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+bool OnWayland()
+{
+    // "wayland", or one of the plugin's other keys ("wayland-egl") a user may name.
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+// Wayland knows no application-modal window: without a parent the compositor raises the blocked
+// window over the box when it is clicked, and the program looks frozen. X11 boxes keep no owner,
+// each with its own taskbar entry. The box's own flags (QMessageBox's) already leave the minimise
+// and maximise buttons out, so title bars that honour them offer no way to hide the box.
+void KeepWithOwner(QMessageBox& box)
+{
+    QWidget const* const owner = BoxOwner();
+    if (!OnWayland() || owner == nullptr || !owner->isVisible() || owner->windowHandle() == nullptr) {
+        return;
+    }
+    // The box's platform window exists from here on, so it can be told its parent before it is
+    // first shown, which is when the compositor hears of it.
+    (void)box.winId();
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+}
+
 QPointer<QTranslator>& InstalledTranslator()
 {
     static QPointer<QTranslator> translator;
@@ -127,9 +157,15 @@ MessageAnswer PresentMessageBox(Text const& text, std::int32_t flags, Text const
         box.installEventFilter(&noEscape);
     }
 
+    KeepWithOwner(box);
     (void)box.exec();
     QAbstractButton* const clicked = box.clickedButton();
     return clicked != nullptr ? AnswerFor(box.standardButton(clicked)) : MessageAnswer::Ok;
+}
+
+void SetMessageBoxOwner(QWidget* window)
+{
+    BoxOwner() = window;
 }
 
 void InstallMessageBoxPresenter()

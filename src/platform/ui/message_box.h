@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QLocale;
+class QWidget;
 
 namespace platform::ui {
 
@@ -16,6 +17,12 @@ namespace platform::ui {
 // Answers Ok without showing anything when no box can be shown: no QApplication, a call off the
 // GUI thread, or button bits that name no known set.
 [[nodiscard]] MessageAnswer PresentMessageBox(Text const& text, std::int32_t flags, Text const& title);
+
+// The window the boxes block while it exists (the main window; it is forgotten when destroyed).
+// On Wayland, where the compositor knows nothing of application-modal boxes, each box shown
+// while it is on screen is made transient for it, so the box stays above it and comes forward
+// with it. On X11 the boxes have no owner.
+void SetMessageBoxOwner(QWidget* window);
 
 // Makes PresentMessageBox the presenter behind ShowMessage.
 void InstallMessageBoxPresenter();

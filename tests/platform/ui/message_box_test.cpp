@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -208,6 +209,25 @@ TEST_F(MessageBoxTest, GivenTitleIsShownAsItIs)
         box.button(B::Ok)->click();
     });
     EXPECT_EQ(title, QString::fromUtf8("Tolvane v2.0 提示"));
+}
+
+TEST_F(MessageBoxTest, OffWaylandTheBoxHasNoOwnerThoughTheWindowIsSet)
+{
+    // The X11 boxes stay ownerless, each with a taskbar entry of its own; here on a platform other
+    // than Wayland, with a window on screen named as the boxes' owner.
+    ASSERT_FALSE(QGuiApplication::platformName().startsWith(QStringLiteral("wayland")));
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    platform::ui::SetMessageBoxOwner(&window);
+    auto const outcome = Present(Text("x"), 0, Text("t"), [&](QMessageBox& box) {
+        EXPECT_EQ(box.parentWidget(), nullptr);
+        ASSERT_NE(box.windowHandle(), nullptr);
+        EXPECT_EQ(box.windowHandle()->transientParent(), nullptr);
+        box.button(B::Ok)->click();
+    });
+    platform::ui::SetMessageBoxOwner(nullptr);
+    EXPECT_TRUE(outcome.shown);
 }
 
 TEST_F(MessageBoxTest, UnknownButtonSetsShowNothingAndAnswerOk)
