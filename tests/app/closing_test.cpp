@@ -228,6 +228,31 @@ TEST(Closing, AnApprovedLogOffCoversOnlyItsOwnEnd)
     EXPECT_EQ(presenter.Shown().size(), 4U);
 }
 
+// The user's own close request after a log-off that was approved and then cancelled elsewhere ends
+// that approval, answered Yes or not: when the session then ends with no new query, the question
+// is asked again.
+TEST(Closing, AClosePressedAfterACancelledLogOffLeavesTheSessionsEndToAsk)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    ScriptedPresenter presenter;
+
+    presenter.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(window->AnswerLogOffQuery([] { return true; }));
+    presenter.Answer(MessageAnswer::No);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    ASSERT_EQ(presenter.Shown().size(), 2U);
+    ASSERT_TRUE(window->isVisible());
+
+    presenter.Answer(MessageAnswer::Yes);
+    EXPECT_EQ(RunLoopAfter([] {
+                  QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+              }),
+              0);
+    EXPECT_EQ(presenter.Shown().size(), 3U);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST(Closing, EndProgramInTheCreatedEventKeepsTheWindowHidden)
 {
     ScriptedPresenter presenter;
