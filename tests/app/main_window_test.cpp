@@ -550,8 +550,6 @@ TEST(MainWindow, AMenuPickRunsAfterThePressReachedTheList)
         [] { return QApplication::clipboard()->text() == QStringLiteral("magnet:?xt=urn:btih:BBBB"); }, 5000));
 }
 
-}  // namespace
-
 // Tab with the focus outside the cycle (here on the window itself) enters the cycle at its first
 // control, Shift+Tab at its last; the keys come as the window system delivers them.
 TEST(MainWindow, TabFromOutsideTheCycleEntersItAtItsEnds)
@@ -585,3 +583,5 @@ TEST(MainWindow, AWaitAfterTheWindowHasGoneTouchesNothingOfIt)
     platform::ui::RunWhileBusy([&ran] { ran = true; });
     EXPECT_TRUE(ran);
 }
+
+}  // namespace

@@ -148,13 +148,15 @@ class BuildDate(unittest.TestCase):
         (self.source / "packaging" / "changelog").write_text(changelog_text)
         build = self.tmp / "build"
         shutil.rmtree(build, ignore_errors=True)
+        # Eight hours east of UTC, where a date read in local time would be a day off for some entries.
         return run(["cmake", "-S", str(self.source), "-B", str(build), "-G", GENERATOR, "-DBUILD_TESTING=OFF",
-                    "-DTOLVANE_BENCH=OFF"]), build / "packaging"
+                    "-DTOLVANE_BENCH=OFF"], env=dict(os.environ, TZ="CST-8")), build / "packaging"
 
     def test_the_release_date_is_the_first_entrys(self):
         for dates, expected in (((NEWER, OLDER), "2027-03-04"), ((OLDER,), "2026-12-12"),
-                                # The trailer's time zone counts: this is the 3rd in UTC.
-                                (("Thu, 04 Mar 2027 01:00:00 +0200",), "2027-03-03")):
+                                # The trailer's time zone counts, and the date is UTC's.
+                                (("Thu, 04 Mar 2027 01:00:00 +0200",), "2027-03-03"),
+                                (("Wed, 03 Mar 2027 20:00:00 +0000",), "2027-03-03")):
             with self.subTest(dates=dates):
                 result, packaging = self.configure(changelog(*dates))
                 self.assertEqual(result.returncode, 0, result.stderr)

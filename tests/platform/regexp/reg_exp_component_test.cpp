@@ -290,6 +290,7 @@ TEST(RegExpComponent, LargeCountsKeepLazinessAndWhatTheirAtomIs)
         // "(" as a character, escaped or in a class.
         {u"\\({70000}", parens70000, true, std::vector<std::size_t>{70000}},
         {u"[(]{70000}", parens70000, true, std::vector<std::size_t>{70000}},
+        {u"[\\](]{70000}", parens70000, true, std::vector<std::size_t>{70000}},
         // An escaped backslash before a group leaves the group a group: refused.
         {u"\\\\(a){1,100000}", u"\\a", true, std::nullopt},
     };
