@@ -26,11 +26,14 @@ else()
   set(tolvane_demo_sentence_zh "本构建不是这样的构建：\\:它既不带演示网站，\\:也没有 tolvane\\-demo。")
 endif()
 
-# The newest changelog entry dates the release in the metadata and the manual page.
-file(STRINGS ${packaging_source}/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
-string(REGEX REPLACE "^.*>  " "" changelog_date "${changelog_trailer}")
-execute_process(COMMAND date -u -d "${changelog_date}" +%Y-%m-%d
-  OUTPUT_VARIABLE tolvane_release_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The newest changelog entry dates the release in the metadata and the manual page, read as
+# scripts/package reads it; without a dated entry the configure stops.
+execute_process(COMMAND ${packaging_source}/changelog-date ${packaging_source}/changelog +%Y-%m-%d
+  OUTPUT_VARIABLE tolvane_release_date OUTPUT_STRIP_TRAILING_WHITESPACE
+  ERROR_VARIABLE changelog_date_error RESULT_VARIABLE changelog_date_result)
+if(NOT changelog_date_result EQUAL 0)
+  message(FATAL_ERROR "The release date cannot be read: ${changelog_date_error}")
+endif()
 set(tolvane_screenshot_name tolvane-results.png) # docs/ in the source, the home page's top folder
 
 # The licence as a copyright-file field: the text after the copyright line, each line indented by

@@ -5,6 +5,7 @@
 #include "links/thunder_link.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +27,10 @@ constexpr int RefusedStatus = 2;
 // (127 when there is none) or ends by a signal (128 + the signal).
 int OpenAndWait(std::string link)
 {
+    // A parent that ignores SIGCHLD passes that on through exec, and with it ignored the kernel
+    // reaps xdg-open itself: waitpid would then fail with ECHILD and the status would be lost.
+    // The default disposition is restored first, which xdg-open inherits in turn.
+    std::signal(SIGCHLD, SIG_DFL);
     static char program[] = "xdg-open";
     char* argv[] = {program, link.data(), nullptr};
     pid_t opener = 0;

@@ -128,6 +128,25 @@ TEST_F(BusyWindow, LogOffDuringASearchIsRefusedAndAskedAfterwards)
     EXPECT_TRUE(window->isVisible());
 }
 
+// A log-off approved earlier and cancelled elsewhere is not carried over by one that comes during a
+// search: that one is refused, asked after the search and answered No, so when the session then
+// ends with no new query the question is asked again.
+TEST_F(BusyWindow, ALogOffRefusedDuringASearchEndsAnEarlierApproval)
+{
+    presenter.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(window->AnswerLogOffQuery([] { return true; }));
+    presenter.Answer(MessageAnswer::No);
+    WhenBusy([this] { (void)window->AnswerLogOffQuery([] { return true; }); });
+    QTest::keyClick(window->Widgets().searchBox, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return presenter.Shown().size() == 2U; }));
+    ASSERT_TRUE(window->isVisible());
+
+    presenter.Answer(MessageAnswer::No);
+    QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+    EXPECT_EQ(presenter.Shown().size(), 3U);
+    EXPECT_TRUE(window->isVisible());
+}
+
 // Holding Enter through a slow search: the repeats queued meanwhile start one more search.
 TEST_F(BusyWindow, RepeatsThatPileUpDuringASearchCountAsOne)
 {

@@ -290,7 +290,8 @@ TEST(Closing, TheSessionsLogOffRequestIsAnsweredAndARefusalCancelsIt)
 }
 
 // A Yes to the log-off covers the end of that log-off only. When another program cancels it, the
-// next close request asks again; when the session then ends, the window closes unasked.
+// next close request asks again, and so does the session's end with no new query; when the session
+// ends after a later Yes, the window closes unasked.
 TEST(Closing, AnApprovedLogOffCoversOnlyItsOwnEnd)
 {
     auto window = CreateTestWindow();
@@ -306,18 +307,21 @@ TEST(Closing, AnApprovedLogOffCoversOnlyItsOwnEnd)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->close());
     EXPECT_EQ(presenter.Shown().size(), 3U);
+    QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
+    EXPECT_EQ(presenter.Shown().size(), 4U);
+    EXPECT_TRUE(window->isVisible());
 
     // A later log-off answered Yes, and the session ends the application as it goes through: the
     // quit closes the window without a further question and the loop ends with 0.
     presenter.Answer(MessageAnswer::Yes);
     ASSERT_TRUE(window->AnswerLogOffQuery([] { return true; }));
-    ASSERT_EQ(presenter.Shown().size(), 4U);
+    ASSERT_EQ(presenter.Shown().size(), 5U);
     EXPECT_EQ(RunLoopAfter([] {
                   QWindowSystemInterface::handleApplicationTermination<QWindowSystemInterface::SynchronousDelivery>();
               }),
               0);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(presenter.Shown().size(), 4U);
+    EXPECT_EQ(presenter.Shown().size(), 5U);
 }
 
 TEST(Closing, EndProgramInTheCreatedEventKeepsTheWindowHidden)

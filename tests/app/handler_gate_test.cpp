@@ -208,7 +208,8 @@ TEST_F(HandlerGateTest, AHandlerStartedByHeldInputHoldsWhatComesDuringIt)
             typed.Queue(QEvent::KeyPress, Qt::Key_C, "c");
         });
     });
-    Settle();
+    // The held close request comes from the event loop after both handlers: waited for, not timed.
+    ASSERT_TRUE(testsupport::WaitUntil([&log] { return log.size() >= 5; }, 5000));
     EXPECT_EQ(log, (std::vector<std::string>{"press b", "b handled", "press c", "press d", "close"}));
 }
 

@@ -2,6 +2,7 @@
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
+#include "platform/ui/busy_wait.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/default_face.h"
 #include "platform/ui/edit_box.h"
@@ -595,6 +596,40 @@ TEST(MainWindow, AMenuPickRunsAfterThePressReachedTheList)
     EXPECT_EQ(window->CurrentSelection(), 1);
     ASSERT_TRUE(testsupport::WaitUntil(
         [] { return QApplication::clipboard()->text() == QStringLiteral("magnet:?xt=urn:btih:BBBB"); }, 5000));
+}
+
+// Tab with the focus outside the cycle (here on the window itself) enters the cycle at its first
+// control, Shift+Tab at its last; the keys come as the window system delivers them.
+TEST(MainWindow, TabFromOutsideTheCycleEntersItAtItsEnds)
+{
+    auto window = CreateTestWindow();
+    ASSERT_TRUE(window);
+    auto const& w = window->Widgets();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focused;
+    };
+    Case const cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, w.list},
+        {Qt::Key_Backtab, Qt::ShiftModifier, w.exportButton},
+    };
+    for (auto const& [key, modifiers, focused] : cases) {
+        window->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), window.get());
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), focused) << focused->objectName().toStdString();
+    }
+}
+
+// A wait after the window has gone reaches no part of it (the address sanitizer, under which the
+// unit tests also run, sees any use of the freed window).
+TEST(MainWindow, AWaitAfterTheWindowHasGoneTouchesNothingOfIt)
+{
+    CreateTestWindow().reset();
+    bool ran = false;
+    platform::ui::RunWhileBusy([&ran] { ran = true; });
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

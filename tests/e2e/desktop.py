@@ -37,10 +37,12 @@ class Desktop:
     demo_site is false: then port 8631 is only checked to be free). `environment` adds variables
     to the program and the commands run on the desktop, or takes them away where the value is
     None; the window manager and the site run without it (openbox finds its theme through
-    XDG_DATA_DIRS). With `wayland` (a running compositor, tests/e2e/weston.py) the desktop is that
-    compositor's session instead of Xvfb's: no X display, no window manager."""
+    XDG_DATA_DIRS). With window_manager false the X server has none. With `wayland` (a running
+    compositor, tests/e2e/weston.py) the desktop is that compositor's session instead of Xvfb's: no X
+    display, no window manager."""
 
-    def __init__(self, site_args=(), demo_site=True, recording_opener=True, environment=None, wayland=None):
+    def __init__(self, site_args=(), demo_site=True, recording_opener=True, environment=None,
+                 window_manager=True, wayland=None):
         self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-e2e-"))
         self.home = self.tmp / "home"
         (self.home / "Desktop").mkdir(parents=True)
@@ -59,7 +61,8 @@ class Desktop:
         try:
             if wayland is None:
                 self._start_x()
-                self._start_window_manager()
+                if window_manager:
+                    self._start_window_manager()
             # The program's site address is fixed at build time, so the demo site must get its port.
             if self._site_up():
                 raise RuntimeError("port 8631 is taken by another program; the demo site cannot start")
@@ -173,6 +176,10 @@ class Desktop:
     def windows_named(self, name):
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"], check=False)
         return [int(w) for w in out.split()]
+
+    def focused_window(self):
+        """The window that has the keyboard focus, as the X server says."""
+        return int(self.run(["xdotool", "getwindowfocus"], check=False).strip() or 0)
 
     def frame_geometry(self, window):
         """The rectangle of the window manager's frame around `window`: x, y, width, height."""

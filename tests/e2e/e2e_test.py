@@ -134,6 +134,17 @@ class PanelOnTheScreen(unittest.TestCase):
                          ((SCREEN[0] - 900) // 2, (SCREEN[1] - 410) // 2, 900, 410))
 
 
+class NoWindowManager(unittest.TestCase):
+    """An X server without a window manager, where no one else hands a new window the keyboard."""
+
+    def test_the_window_takes_the_keyboard_focus_at_start(self):
+        desktop = Desktop(window_manager=False)
+        self.addCleanup(desktop.close)
+        desktop.start_tolvane(BINARY)
+        window = wait_for(lambda: desktop.windows_named(CAPTION), 20, "the main window")[0]
+        wait_for(lambda: desktop.focused_window() == window, 10, "the keyboard focus on the main window")
+
+
 class RefusedVersion(unittest.TestCase):
     """The update host answers another version: notices, the download page, the end."""
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -211,5 +214,52 @@ TEST(Base64Text, DecodesEveryByteFromEitherAlphabet)
     };
     for (auto const& [text, bytes] : cases) {
         EXPECT_EQ(DecodeBase64(text), bytes) << text;
+    }
+}
+
+namespace {
+
+// The Thunder link of `inside`, written as pages write it: "AA" + inside + "ZZ" in base64.
+std::string WrappedInThunder(std::string_view inside)
+{
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string const bytes = "AA" + std::string(inside) + "ZZ";
+    std::string encoded = "thunder://";
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t group = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            group = group << 8 | (i + j < bytes.size() ? static_cast<unsigned char>(bytes[i + j]) : 0U);
+        }
+        std::size_t const written = std::min<std::size_t>(bytes.size() - i, 3) + 1;
+        for (std::size_t j = 0; j < 4; ++j) {
+            encoded.push_back(j < written ? alphabet[group >> (18 - 6 * j) & 0x3F] : '=');
+        }
+    }
+    return encoded;
+}
+
+} // namespace
+
+// The bytes at the edges of the control characters, each inside an otherwise good link.
+TEST(ThunderLink, ControlCharactersEndWhereTheVisibleOnesBegin)
+{
+    struct Case {
+        char byte;
+        ThunderLinkFault fault;
+        std::string_view link;
+    };
+    Case const cases[] = {
+        {'\x00', ControlCharacter, ""},
+        {'\x1F', ControlCharacter, ""},
+        {' ', None, "magnet:?xt=urn:btih:01 23"},
+        {'~', None, "magnet:?xt=urn:btih:01~23"},
+        {'\x7F', ControlCharacter, ""},
+        {'\x80', None, "magnet:?xt=urn:btih:01%8023"},
+    };
+    for (auto const& [byte, fault, link] : cases) {
+        UnwrappedThunderLink const unwrapped =
+            UnwrapThunderLink(WrappedInThunder("magnet:?xt=urn:btih:01" + std::string(1, byte) + "23"));
+        EXPECT_EQ(unwrapped.fault, fault) << static_cast<int>(static_cast<unsigned char>(byte));
+        EXPECT_EQ(unwrapped.link, link) << static_cast<int>(static_cast<unsigned char>(byte));
     }
 }

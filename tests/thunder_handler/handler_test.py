@@ -6,6 +6,7 @@ Usage: handler_test.py HANDLER_BINARY"""
 import base64
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -33,18 +34,22 @@ class Handler(unittest.TestCase):
         self.log = self.tmp / "opened.txt"
         install_recording_opener(self.bin / "xdg-open", self.log)
 
-    def run_handler(self, *args, path=None, **env):
+    def run_handler(self, *args, path=None, sigchld_ignored=False, **env):
         environment = dict(os.environ, PATH=path if path is not None else f"{self.bin}:{os.environ['PATH']}", **env)
-        return subprocess.run([str(HANDLER), *args], env=environment, capture_output=True, timeout=30)
+        # An ignored SIGCHLD survives exec, as it does when a program that ignores it starts the handler.
+        ignore_sigchld = (lambda: signal.signal(signal.SIGCHLD, signal.SIG_IGN)) if sigchld_ignored else None
+        return subprocess.run([str(HANDLER), *args], env=environment, capture_output=True, timeout=30,
+                              preexec_fn=ignore_sigchld)
 
     def opened(self):
         return recorded_calls(self.log)
 
     def test_opens_the_link_inside_and_ends_with_the_openers_status(self):
-        for status in (0, 3, 4):
-            with self.subTest(status=status):
+        for status, sigchld_ignored in ((0, False), (3, False), (4, False), (0, True), (3, True)):
+            with self.subTest(status=status, sigchld_ignored=sigchld_ignored):
                 self.log.unlink(missing_ok=True)
-                result = self.run_handler(thunder(MAGNET.encode()), XDG_OPEN_STATUS=str(status))
+                result = self.run_handler(thunder(MAGNET.encode()), sigchld_ignored=sigchld_ignored,
+                                          XDG_OPEN_STATUS=str(status))
                 self.assertEqual((result.returncode, result.stderr), (status, b""))
                 self.assertEqual(self.opened(), [[MAGNET]])
 

@@ -267,6 +267,46 @@ TEST(RegExpComponent, RepeatCountsAbovePcreLimitMatchExactly)
     EXPECT_EQ(Matches(u"(a){1,100000}", u"a"), std::nullopt);
 }
 
+// A large count written out keeps what the count's atom means: a lazy count tries the fewest
+// first, and an escaped or bracketed "(" is a character, not a group. Each case: the lengths of
+// the matches, or none where the pattern is refused.
+TEST(RegExpComponent, LargeCountsKeepLazinessAndWhatTheirAtomIs)
+{
+    std::u16string const a70000(70000, u'a');
+    std::u16string const parens70000(70000, u'(');
+    struct Case {
+        std::u16string pattern;
+        std::u16string subject;
+        bool global;
+        std::optional<std::vector<std::size_t>> lengths;
+    };
+    Case const cases[] = {
+        // Lazy: as few as the rest allows, below and above 65535 alike.
+        {u"a{0,70000}?", a70000, false, std::vector<std::size_t>{0}},
+        {u"a{1,70000}?", a70000, false, std::vector<std::size_t>{1}},
+        {u"a{0,140000}?", a70000, false, std::vector<std::size_t>{0}},
+        {u"a{1,70000}?$", a70000, false, std::vector<std::size_t>{70000}},
+        {u"a{0,70000}", a70000, false, std::vector<std::size_t>{70000}},
+        // "(" as a character, escaped or in a class.
+        {u"\\({70000}", parens70000, true, std::vector<std::size_t>{70000}},
+        {u"[(]{70000}", parens70000, true, std::vector<std::size_t>{70000}},
+        {u"[\\](]{70000}", parens70000, true, std::vector<std::size_t>{70000}},
+        // An escaped backslash before a group leaves the group a group: refused.
+        {u"\\\\(a){1,100000}", u"\\a", true, std::nullopt},
+    };
+    for (auto const& [pattern, subject, global, lengths] : cases) {
+        auto const found = Matches(pattern, subject, {.global = global});
+        std::optional<std::vector<std::size_t>> foundLengths;
+        if (found) {
+            foundLengths.emplace();
+            for (Found const& each : *found) {
+                foundLengths->push_back(each.value.size());
+            }
+        }
+        EXPECT_EQ(foundLengths, lengths) << Narrow(pattern);
+    }
+}
+
 TEST(RegExpComponent, PcreVerbsAreNoPartOfTheDialect)
 {
     // "(*CR)" would make a carriage return the only line end, so that "." took a line feed.
