@@ -2,6 +2,7 @@
 
 #include "platform/ui/run_while_busy.h"
 #include "support/gui_fixture.h"
+#include "support/gui_window.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/busy_wait.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/default_face.h"
 #include "platform/ui/edit_box.h"
