@@ -55,7 +55,20 @@ configure_file(${packaging_source}/${tolvane_app_id}.metainfo.xml.in ${packaging
 configure_file(${packaging_source}/tolvane.1.in ${packaging_build}/tolvane.1 @ONLY)
 configure_file(${packaging_source}/copyright.in ${packaging_build}/copyright @ONLY)
 configure_file(${packaging_source}/description.txt.in ${packaging_build}/description.txt @ONLY)
-configure_file(${packaging_source}/changelog ${packaging_build}/changelog COPYONLY)
+# The package is built for the release it is built on, and its version says which. Its changelog
+# begins with that build, as a rebuild for a release does, dated as the newest entry of the
+# program's own below it.
+include(${packaging_source}/package_version.cmake)
+tolvane_package_version(/etc/os-release ${PROJECT_VERSION} tolvane_package_version tolvane_package_suite)
+file(READ ${packaging_source}/changelog changelog_entries)
+file(WRITE ${packaging_build}/changelog
+"tolvane (${tolvane_package_version}) ${tolvane_package_suite}; urgency=medium
+
+  * Tolvane ${PROJECT_VERSION} built for ${tolvane_package_suite}.
+
+ -- ${tolvane_maintainer}  ${changelog_date}
+
+${changelog_entries}")
 # Manual pages and changelogs are installed compressed, without a name or time in the header.
 foreach(page tolvane.1 changelog)
   execute_process(COMMAND gzip -9n -c ${packaging_build}/${page} OUTPUT_FILE ${packaging_build}/${page}.gz
