@@ -411,8 +411,8 @@ TEST(RegExpComponent, SpelledOutCountsGrowThePatternUpToACapOnly)
 // of ways before it fails, at an "x" of a short run a few hundred; after 301 long runs and 138
 // short ones what is left still pays for searching the cheap rest to its "c", after one short run
 // more it does not. However long the cheap rest, its positions bring the budget what searching
-// them costs. The counts of runs are PCRE2 10.42's (Debian 12): what an attempt costs is the
-// library's own count, and a new version must find them again.
+// them costs. The counts of runs hold for PCRE2 10.42 and 10.46: what an attempt costs is the
+// library's own count, and a version that counts otherwise must find them again.
 TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
 {
     struct Case {
