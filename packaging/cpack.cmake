@@ -1,8 +1,10 @@
 # The Debian package: `cpack -G DEB` in a configured build makes tolvane_<version>_<arch>.deb from
 # the install rules (install.cmake), the program stripped. scripts/package configures a build for it.
+# The version names the release it is built on (install.cmake, package_version.cmake): 2.0+deb12,
+# 2.0+deb13.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvane)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${tolvane_package_version})
 set(CPACK_PACKAGE_CONTACT "${tolvane_maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search a torrent index site and open or copy the links it finds")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${packaging_build}/description.txt)

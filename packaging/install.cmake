@@ -63,7 +63,26 @@ configure_file(${packaging_source}/tolvane.1.in ${packaging_build}/tolvane.1 @ON
 configure_file(${packaging_source}/tolvane.zh_CN.1.in ${packaging_build}/zh_CN/tolvane.1 @ONLY)
 configure_file(${packaging_source}/copyright.in ${packaging_build}/copyright @ONLY)
 configure_file(${packaging_source}/description.txt.in ${packaging_build}/description.txt @ONLY)
-configure_file(${packaging_source}/changelog ${packaging_build}/changelog COPYONLY)
+# The package is built for the release it is built on, and its version says which. Its changelog
+# begins with that build, as a rebuild for a release does, dated one second after the newest entry
+# of the program's own below it: later than that entry, as an entry must be, and the same on every
+# build of the commit.
+include(${packaging_source}/package_version.cmake)
+tolvane_package_version(/etc/os-release ${PROJECT_VERSION} tolvane_package_version tolvane_package_suite)
+execute_process(COMMAND date -u -d "${changelog_date}" +%s
+  OUTPUT_VARIABLE changelog_seconds OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+math(EXPR release_build_seconds "${changelog_seconds} + 1")
+execute_process(COMMAND date -u -R -d "@${release_build_seconds}"
+  OUTPUT_VARIABLE release_build_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(READ ${packaging_source}/changelog changelog_entries)
+file(WRITE ${packaging_build}/changelog
+"tolvane (${tolvane_package_version}) ${tolvane_package_suite}; urgency=medium
+
+  * Tolvane ${PROJECT_VERSION} built for ${tolvane_package_suite}.
+
+ -- ${tolvane_maintainer}  ${release_build_date}
+
+${changelog_entries}")
 # Manual pages and changelogs are installed compressed, without a name or time in the header.
 foreach(page tolvane.1 zh_CN/tolvane.1 changelog)
   execute_process(COMMAND gzip -9n -c ${packaging_build}/${page} OUTPUT_FILE ${packaging_build}/${page}.gz

@@ -4,6 +4,7 @@
 #include "platform/shell/shell_opener.h"
 #include "platform/ui/report_list.h"
 #include "support/gui_window.h"
+#include "support/pointer_input.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ MenuSeen WindowFixture::RightClickAndPick(QWidget* target, QPoint point, int ite
             QTest::keyClick(menu, Qt::Key_Escape);
             return;
         }
-        QTest::mouseClick(menu, button, {}, menu->actionGeometry(menu->actions()[item]).center());
+        testsupport::PointerClick(*menu, menu->actionGeometry(menu->actions()[item]).center(), button);
     });
     poll.start(10);
     // A person's pointer is where they press. The release goes to the menu, which holds the

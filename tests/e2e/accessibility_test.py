@@ -140,8 +140,10 @@ class ScreenReaderView(unittest.TestCase):
     def children(self):
         return [self.frame[i] for i in range(self.frame.childCount)]
 
+    # Roles are compared as AT-SPI's constants: the names a screen reader speaks for them change
+    # between versions ("push button" became "button").
     def child(self, role, name=None):
-        found = [c for c in self.children() if c.getRoleName() == role and (name is None or c.name == name)]
+        found = [c for c in self.children() if c.getRole() == role and (name is None or c.name == name)]
         self.assertEqual(len(found), 1, f"one {role} {name or ''} among the window's children")
         return found[0]
 
@@ -154,31 +156,32 @@ class ScreenReaderView(unittest.TestCase):
 
     def test_window_controls_and_results_as_a_screen_reader_reads_them(self):
         pyatspi = self.pyatspi
-        self.assertEqual(self.frame.getRoleName(), "frame")
+        self.assertEqual(self.frame.getRole(), pyatspi.ROLE_FRAME)
         self.assertEqual(self.frame.name, CAPTION)
 
         # The search box is named by the label in front of it, and the label says so too.
-        label = self.child("label", "搜索：")
-        box = self.child("text")
+        label = self.child(pyatspi.ROLE_LABEL, "搜索：")
+        box = self.child(pyatspi.ROLE_TEXT)
         self.assertEqual(box.name, "搜索：")
         self.assertEqual(self.relation_targets(box, pyatspi.RELATION_LABELLED_BY), [label])
         self.assertEqual(self.relation_targets(label, pyatspi.RELATION_LABEL_FOR), [box])
-        search_button = self.child("push button", "种子搜索>>")
-        self.child("push button", "批量导出种子=>>")
+        search_button = self.child(pyatspi.ROLE_PUSH_BUTTON, "种子搜索>>")
+        self.child(pyatspi.ROLE_PUSH_BUTTON, "批量导出种子=>>")
 
         # Shown: the list, the label, the search box, both buttons and the status bar; the export
         # buffer is there but never shown.
-        shown = sorted(c.getRoleName() for c in self.children() if self.showing(c))
-        self.assertEqual(shown, sorted(["table", "label", "text", "push button", "push button", "frame"]))
+        shown = sorted(c.getRole() for c in self.children() if self.showing(c))
+        self.assertEqual(shown, sorted([pyatspi.ROLE_TABLE, pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT,
+                                        pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_STATUS_BAR]))
         hidden = [c for c in self.children() if not self.showing(c)]
         self.assertEqual(len(hidden), 1)
         self.assertFalse(hidden[0].getState().contains(pyatspi.STATE_VISIBLE))
 
-        list_view = self.child("table")
+        list_view = self.child(pyatspi.ROLE_TABLE)
         table = list_view.queryTable()
         self.assertEqual((table.nRows, table.nColumns), (0, 7))
         headers = [list_view[i].name for i in range(list_view.childCount)
-                   if list_view[i].getRoleName() == "table column header"]
+                   if list_view[i].getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER]
         self.assertEqual(headers, ["序号", "片名", "文件大小", "文件类型", "下载热度", "磁", "迅"])
 
         # The keyword typed as a person types it, the search started as a screen reader starts it.
@@ -193,7 +196,7 @@ class ScreenReaderView(unittest.TestCase):
         rows = listed_rows(keyword)
         # The search button's caption comes back, shortened, once both pages are listed.
         wait_for(lambda: table.nRows == len(rows) and
-                 [c.name for c in self.children() if c.getRoleName() == "push button"].count("种子搜索") == 1,
+                 [c.name for c in self.children() if c.getRole() == pyatspi.ROLE_PUSH_BUTTON].count("种子搜索") == 1,
                  30, "both pages listed")
         self.assertEqual(self.desktop.site_requests()[-2:],
                          [f"/search/{keyword}/1-1.html", f"/search/{keyword}/2-1.html"])
@@ -201,9 +204,8 @@ class ScreenReaderView(unittest.TestCase):
         self.assertEqual([table.getAccessibleAt(0, c).name for c in range(7)], rows[0])
         self.assertEqual([table.getAccessibleAt(len(rows) - 1, c).name for c in range(2)], rows[-1][:2])
 
-        status = [c for c in self.children() if c.getRoleName() == "frame"]
-        self.assertEqual(len(status), 1)
-        panes = [status[0][i].name for i in range(status[0].childCount)]
+        status = self.child(pyatspi.ROLE_STATUS_BAR)
+        panes = [status[i].name for i in range(status.childCount)]
         self.assertEqual(panes, [f"共获取{len(rows)}条种子信息", f"官网：{MAKER_ADDRESS}"])
         self.assertEqual(self.frame.name, CAPTION)
         self.assertIsNone(self.app.poll())

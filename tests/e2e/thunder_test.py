@@ -23,6 +23,8 @@ demo_site = types.SimpleNamespace(**runpy.run_path(str(ROOT / "demo" / "site.py"
 
 BINARY = HANDLER = HANDLER_ENTRY = None
 RECORDER_ENTRY = "recorder.magnet.desktop"
+FAILING_SCHEME = "x-tolvane-fails"
+FAILING_ENTRY = "fails.probe.desktop"
 SEARCH_BOX = (300, 18)
 FIRST_ROW = (300, 37 + 30)
 
@@ -42,7 +44,8 @@ def thunder(inner):
 
 class XdgFolders:
     """The user's XDG data and configuration folders, the system's empty, holding the handler's
-    entry and the recorder's, with the MIME cache update-desktop-database makes of them."""
+    entry, the recorder's and that of a handler that always fails (for the probe scheme), with the
+    MIME cache update-desktop-database makes of them."""
 
     def __init__(self):
         self.tmp = Path(tempfile.mkdtemp(prefix="tolvane-xdg-"))
@@ -58,6 +61,12 @@ class XdgFolders:
         (applications / RECORDER_ENTRY).write_text(
             "[Desktop Entry]\nType=Application\nName=Magnet recorder\n"
             f"Exec={recorder} %u\nNoDisplay=true\nMimeType=x-scheme-handler/magnet;\n")
+        failing = self.tmp / "fail"
+        failing.write_text("#!/bin/sh\nexit 3\n")
+        failing.chmod(0o755)
+        (applications / FAILING_ENTRY).write_text(
+            "[Desktop Entry]\nType=Application\nName=Always fails\n"
+            f"Exec={failing} %u\nNoDisplay=true\nMimeType=x-scheme-handler/{FAILING_SCHEME};\n")
         subprocess.run(["update-desktop-database", str(applications)], check=True, timeout=30)
         self.cache = (applications / "mimeinfo.cache").read_text()
 
@@ -101,12 +110,17 @@ class ThroughXdgOpen(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(self.xdg.magnet_links_opened(), [[MAGNET]])
 
-    def test_a_refused_link_reaches_nothing_and_xdg_open_fails(self):
+    def test_a_refused_link_reaches_nothing_and_says_why(self):
+        # Some xdg-open versions end with the status of the handler they started, others succeed
+        # whatever it returns: the failure is expected from xdg-open only where a handler that
+        # always fails makes it fail. The handler's own status is handler_test's.
+        passes_failure_on = self.xdg_open(f"{FAILING_SCHEME}:probe").returncode != 0
         for inner in ("file:///etc/passwd", thunder(MAGNET)):
             with self.subTest(inner=inner):
                 result = self.xdg_open(thunder(inner))
-                self.assertNotEqual(result.returncode, 0)
                 self.assertIn("tolvane-thunder: not opened: ", result.stderr)
+                if passes_failure_on:
+                    self.assertNotEqual(result.returncode, 0)
         self.assertEqual(self.xdg.magnet_links_opened(), [])
 
 

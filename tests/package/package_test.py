@@ -27,6 +27,7 @@ THUNDER_HANDLER = "usr/libexec/tolvane/tolvane-thunder"
 ICON_SIZES = (16, 24, 32, 48, 64, 96, 128, 256)
 
 BUILD = OUTPUT = VERSION = SITE_HOST = UPDATE_HOST = MAKER_ADDRESS = None
+PACKAGE_VERSION_RULE = ROOT / "packaging" / "package_version.cmake"
 
 
 def run(argv, **kwargs):
@@ -35,6 +36,23 @@ def run(argv, **kwargs):
 
 def carries_demo_site():
     return DEMO_SITE_ADDRESS in (SITE_HOST, UPDATE_HOST)
+
+
+def os_release(path="/etc/os-release"):
+    fields = {}
+    for line in Path(path).read_text().splitlines():
+        key, _, value = line.partition("=")
+        fields[key] = value.strip("\"'")
+    return fields
+
+
+def package_version():
+    """The package's version on this system: the program's, then the Debian release it is built
+    for, or below every release's package with the code name where os-release gives no number."""
+    release = os_release()
+    if release.get("ID") == "debian" and release.get("VERSION_ID", "").isdigit():
+        return f"{VERSION}+deb{release['VERSION_ID']}"
+    return f"{VERSION}~{release.get('VERSION_CODENAME') or 'unknown'}"
 
 
 class Package(unittest.TestCase):
@@ -46,7 +64,7 @@ class Package(unittest.TestCase):
         if made.returncode != 0:
             raise RuntimeError(f"cpack failed:\n{made.stdout}\n{made.stderr}")
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
-        cls.deb = OUTPUT / f"tolvane_{VERSION}_{arch}.deb"
+        cls.deb = OUTPUT / f"tolvane_{package_version()}_{arch}.deb"
         cls.arch = arch
         cls.tree = Path(tempfile.mkdtemp(prefix="tolvane-deb-"))
         subprocess.run(["dpkg-deb", "-x", str(cls.deb), str(cls.tree)], check=True)
@@ -66,7 +84,7 @@ class Package(unittest.TestCase):
     def test_name_and_control_fields(self):
         self.assertTrue(self.deb.is_file(), f"{self.deb.name} was not made: {sorted(p.name for p in OUTPUT.iterdir())}")
         self.assertEqual(self.field("Package"), "tolvane")
-        self.assertEqual(self.field("Version"), VERSION)
+        self.assertEqual(self.field("Version"), package_version())
         self.assertEqual(self.field("Architecture"), self.arch)
         self.assertEqual(self.field("Section"), "net")
         self.assertEqual(self.field("Priority"), "optional")
@@ -77,9 +95,34 @@ class Package(unittest.TestCase):
         self.assertGreater(len(extended), 3)
         self.assertTrue(all(len(line) <= 80 for line in extended), extended)
 
+    def test_version_names_the_release_and_upgrades_from_one_to_the_next(self):
+        cases = [
+            ('PRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\nID=debian\nVERSION_ID="12"\nVERSION_CODENAME=bookworm\n',
+             f"{VERSION}+deb12"),
+            ("ID=debian\nVERSION_ID='13'\nVERSION_CODENAME=trixie\n", f"{VERSION}+deb13"),
+            # Testing and unstable have no release number.
+            ('PRETTY_NAME="Debian GNU/Linux forky/sid"\nID=debian\nVERSION_CODENAME=forky\n', f"{VERSION}~forky"),
+            ("ID=ubuntu\nVERSION_ID=24.04\nVERSION_CODENAME=noble\n", f"{VERSION}~noble"),
+            ("", f"{VERSION}~unknown"),
+        ]
+        versions = []
+        with tempfile.TemporaryDirectory() as folder:
+            for text, expected in cases:
+                with self.subTest(expected=expected):
+                    release = Path(folder) / "os-release"
+                    release.write_text(text)
+                    result = run(["cmake", f"-DOS_RELEASE={release}", f"-DVERSION={VERSION}", "-P",
+                                  str(PACKAGE_VERSION_RULE)])
+                    self.assertEqual(result.stderr.strip(), expected)
+                    versions.append(result.stderr.strip())
+        # apt upgrades the package of a release without a number to Debian 12's, and that to 13's.
+        for older, newer in ((versions[2], versions[0]), (versions[0], versions[1])):
+            self.assertEqual(run(["dpkg", "--compare-versions", older, "lt", newer]).returncode, 0, (older, newer))
+
     def test_depends_on_the_linked_libraries_and_what_it_starts(self):
         depends = [alternatives.strip() for alternatives in self.field("Depends").split(",")]
-        names = {re.sub(r"\s*\(.*\)", "", d) for d in depends}
+        # Debian 13 renamed the libraries whose interface holds a time_t with a "t64" suffix.
+        names = {re.sub(r"t64$", "", re.sub(r"\s*\(.*\)", "", d)) for d in depends}
         # From dpkg-shlibdeps: the libraries the binary links.
         for library in ("libc6", "libcurl4", "libpcre2-16-0", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
             self.assertIn(library, names)
@@ -313,8 +356,10 @@ class Package(unittest.TestCase):
         raw = self.path("usr/share/doc/tolvane/changelog.gz").read_bytes()
         flags, mtime = raw[3], struct.unpack("<I", raw[4:8])[0]
         self.assertEqual((flags & 0x08, mtime), (0, 0), "a name or a time in the gzip header")
-        first = gzip.decompress(raw).decode("utf-8").splitlines()[0]
-        self.assertRegex(first, rf"^tolvane \({re.escape(VERSION)}\) \w+; urgency=\w+$")
+        headings = [line for line in gzip.decompress(raw).decode("utf-8").splitlines() if line.startswith("tolvane ")]
+        # The build for this release first, then the program's own entries.
+        self.assertRegex(headings[0], rf"^tolvane \({re.escape(package_version())}\) \w+; urgency=\w+$")
+        self.assertRegex(headings[1], rf"^tolvane \({re.escape(VERSION)}\) \w+; urgency=\w+$")
 
     def test_demo_site_and_its_command_when_the_build_searches_it(self):
         if not carries_demo_site():

@@ -2,6 +2,8 @@
 
 #include "platform/ui/gbk_qstring.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -10,11 +12,22 @@ namespace platform::ui {
 namespace {
 // Room above and below the text inside a pane's sunken border.
 constexpr int verticalPadding = 6;
+
+// A screen reader announces the bar as a status bar, its panes (labels) as its children; as a
+// plain QFrame it would be heard as a frame or a panel. Asked for each class of an object's class
+// chain; a bar being destroyed is no longer a StatusBar by then, and Qt's own factory answers.
+QAccessibleInterface* StatusBarInterface(QString const& /*className*/, QObject* object)
+{
+    auto* const bar = dynamic_cast<StatusBar*>(object);
+    return bar != nullptr ? new QAccessibleWidget(bar, QAccessible::StatusBar) : nullptr;
+}
 } // namespace
 
 StatusBar::StatusBar(std::vector<int> const& paneRightEdges, QWidget* parent)
     : QFrame(parent), rightEdges_(paneRightEdges), texts_(paneRightEdges.size())
 {
+    // Before anything asks for this bar's interface. Qt keeps one copy of a factory.
+    QAccessible::installFactory(&StatusBarInterface);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     // Opaque: it lies over the lower rows of the list.

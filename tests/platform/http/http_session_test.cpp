@@ -149,11 +149,13 @@ TEST_F(HttpSession, AsksAgainOnlyForALengthNoReaderCanTake)
 
 TEST_F(HttpSession, HostIsTheOneGiven)
 {
-    // A "%" in the host stays a "%": decoded once more it would name 127.0.0.1, this server.
+    // A "%" in the host stays a "%": decoded once more it would name 127.0.0.1, this server. Older
+    // libcurl versions look the literal host up and find nothing, newer ones refuse the URL.
     Request request = To(server, "/");
     request.host = "127.0.0.%31";
     Response const response = Get(request);
-    EXPECT_EQ(response.outcome, Outcome::NoConnection);
+    EXPECT_TRUE(response.outcome == Outcome::NoConnection || response.outcome == Outcome::BadUrl)
+        << static_cast<int>(response.outcome);
     EXPECT_EQ(server.ConnectionCount(), 0u);
 }
 

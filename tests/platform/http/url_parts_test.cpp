@@ -68,11 +68,26 @@ TEST(CrackUrl, SplitsWithoutEscapingAndRemovesDotSegments)
 
     for (char const* bad : {"", "no scheme at all", "127.0.0.1/search", "http://host:99999/", "http://ho st/"})
         EXPECT_FALSE(CrackUrl(bad)) << bad;
+}
 
-    // The host is percent-decoded, once.
-    auto const escaped = CrackUrl("http://a%2541/x");
-    ASSERT_TRUE(escaped);
-    EXPECT_EQ(escaped->host, "a%41");
+TEST(CrackUrl, DecodesTheHostOnce)
+{
+    auto const once = CrackUrl("http://a%41/x");
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->host, "aA");
+
+    // Decoded once, "%2541" leaves a "%" in the host. Older libcurl versions give that host as it
+    // is, newer ones refuse it; decoded a second time it would read "aA" (or 127.0.0.1).
+    std::pair<char const*, char const*> const cases[] = {
+        {"http://a%2541/x", "a%41"},
+        {"http://127.0.0.%2531/", "127.0.0.%31"},
+    };
+    for (auto const& [url, onceDecoded] : cases) {
+        auto const escaped = CrackUrl(url);
+        if (escaped) {
+            EXPECT_EQ(escaped->host, onceDecoded) << url;
+        }
+    }
 }
 
 TEST(TransferUrl, NamesTheHostAndTargetExactly)

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
 
 using namespace platform::regexp;
 
@@ -507,8 +511,8 @@ TEST(RegExpComponent, SpelledOutCountsGrowThePatternUpToACapOnly)
 // of ways before it fails, at an "x" of a short run a few hundred; after 301 long runs and 138
 // short ones what is left still pays for searching the cheap rest to its "c", after one short run
 // more it does not. However long the cheap rest, its positions bring the budget what searching
-// them costs. The counts of runs are PCRE2 10.42's (Debian 12): what an attempt costs is the
-// library's own count, and a new version must find them again.
+// them costs. The counts of runs hold for PCRE2 10.42 and 10.46: what an attempt costs is the
+// library's own count, and a version that counts otherwise must find them again.
 TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
 {
     struct Case {
@@ -532,10 +536,11 @@ TEST(RegExpComponent, TheBudgetRunsOutAtItsEdge)
     }
 }
 
-// The interpreter keeps a frame for every repetition of the group, each as large as the list of
-// the pattern's 101 groups (a back-reference keeps the pattern out of JIT code). The frames of
-// 12824 repetitions fit in the heap limit; one more and the collection ends empty. The size of a
-// frame is PCRE2 10.42's (Debian 12); a new version must find the count again.
+// The interpreter keeps its backtracking frames in one vector that the heap limit bounds, each
+// frame as large as PCRE2 makes it for a pattern of 101 groups (a back-reference keeps the pattern
+// out of JIT code); each repetition of the group takes three frames. So the limit, 64 MiB, holds
+// the frames of about a third of 64 MiB / frame size repetitions: a few less match, one more ends
+// the collection empty. A limit a few per cent off moves the edge by hundreds.
 TEST(RegExpComponent, InterpreterFramesStopAtTheHeapLimit)
 {
     std::u16string pattern = u"(?:(a)|b";
@@ -543,10 +548,26 @@ TEST(RegExpComponent, InterpreterFramesStopAtTheHeapLimit)
         pattern += u"|(c)";
     }
     pattern += u")*d\\1";
-    for (auto const& [repetitions, found] : {std::pair{std::size_t{12824}, std::size_t{1}}, {12825, 0}}) {
+
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    std::unique_ptr<pcre2_code_16, decltype(&pcre2_code_free_16)> const code(
+        pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(pattern.data()), pattern.size(), PCRE2_UTF, &error, &offset,
+                         nullptr),
+        &pcre2_code_free_16);
+    ASSERT_TRUE(code);
+    std::size_t frameSize = 0;
+    ASSERT_EQ(pcre2_pattern_info_16(code.get(), PCRE2_INFO_FRAMESIZE, &frameSize), 0);
+    ASSERT_GT(frameSize, 0u);
+    constexpr std::size_t heapLimit = 64 * 1024 * 1024;
+    constexpr std::size_t framesPerRepetition = 3;
+    std::size_t const edge = heapLimit / frameSize / framesPerRepetition;
+
+    // The frames of the group's start and of the match around it take the last few.
+    for (auto const& [repetitions, found] : {std::pair{edge - 4, std::size_t{1}}, {edge + 1, 0}}) {
         auto const matches = Matches(pattern, std::u16string(repetitions, u'a') + u"da");
         ASSERT_TRUE(matches);
-        EXPECT_EQ(matches->size(), found) << repetitions << " repetitions";
+        EXPECT_EQ(matches->size(), found) << repetitions << " repetitions, frames of " << frameSize << " bytes";
     }
 }
 

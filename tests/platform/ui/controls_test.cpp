@@ -380,6 +380,24 @@ TEST(StatusBar, DocksToTheBottomWithSunkenPanes)
     EXPECT_EQ(bar.width(), 600);
 }
 
+TEST(StatusBar, IsAStatusBarOfItsPanesToAScreenReader)
+{
+    (void)testsupport::EnsureTestApplication();
+    QWidget parent;
+    platform::ui::StatusBar bar({150, 300}, &parent);
+    bar.SetPaneText(0, Gbk("共获取3条种子信息"));
+    bar.SetPaneText(1, Gbk("官网：tolvane.test"));
+    parent.show();
+    QAccessibleInterface* const interface = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(interface, nullptr);
+    EXPECT_EQ(interface->role(), QAccessible::StatusBar);
+    QStringList panes;
+    for (int i = 0; i < interface->childCount(); ++i) {
+        panes << interface->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(panes, (QStringList{QString::fromUtf8("共获取3条种子信息"), QString::fromUtf8("官网：tolvane.test")}));
+}
+
 TEST(GbkQString, ConvertsBothWays)
 {
     for (auto const& [utf8, gbkBytes] : {std::pair<char const*, std::string>{"搜索：", "\xCB\xD1\xCB\xF7\xA3\xBA"},

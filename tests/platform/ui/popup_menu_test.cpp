@@ -2,6 +2,7 @@
 
 #include "common/gbk_literal.h"
 #include "support/gui_fixture.h"
+#include "support/pointer_input.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ int PopUp(std::vector<Text> const& items, std::function<void(QMenu&)> const& act
 void Click(QMenu& menu, int actionIndex, Qt::MouseButton button)
 {
     QAction* const action = menu.actions().at(actionIndex);
-    QTest::mouseClick(&menu, button, Qt::NoModifier, menu.actionGeometry(action).center());
+    testsupport::PointerClick(menu, menu.actionGeometry(action).center(), button);
 }
 
 void Keys(QMenu& menu, std::vector<Qt::Key> const& keys)
