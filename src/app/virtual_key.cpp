@@ -29,6 +29,7 @@ std::int32_t VirtualKeyCode(QKeyEvent const& event)
         default: break;
         }
     }
+    // clang-format off: the pairs packed by the line, as a table is read.
     static constexpr auto codes = std::to_array<std::pair<int, std::int32_t>>({
         {Qt::Key_Backspace, VirtualKey::Backspace}, {Qt::Key_Tab, VirtualKey::Tab},
         {Qt::Key_Backtab, VirtualKey::Tab}, {Qt::Key_Return, VirtualKey::Enter}, {Qt::Key_Enter, VirtualKey::Enter},
@@ -56,6 +57,7 @@ std::int32_t VirtualKeyCode(QKeyEvent const& event)
         {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'},
         {Qt::Key_ParenLeft, '9'}, {Qt::Key_ParenRight, '0'},
     });
+    // clang-format on
     for (auto const& [qtKey, code] : codes) {
         if (qtKey == key) {
             return code;

@@ -5,6 +5,7 @@ WindowDescription const& MainWindowDescription()
     // The list and the status bar are stored wider and taller than the client area: the status
     // bar docks to the bottom anyway, and the list is clipped, its scroll bar and lower rows out
     // of sight under the status bar.
+    // clang-format off: one control to three lines, grouped as name, place and look.
     static WindowDescription const description{
         .caption = "Tolvane v2.0",
         .outerWidth = 900,
@@ -49,5 +50,6 @@ WindowDescription const& MainWindowDescription()
                 {.rightEdge = 300, .text = "官网：", .makerAddressFollows = true},
             },
     };
+    // clang-format on
     return description;
 }
