@@ -42,8 +42,8 @@ void CheckVersion()
         return;
     }
     // Each refusal brings the next notice; every way ends at the download page.
-    if (ShowMessage(Gbk("系统发现最新版本，请下载最新的版本。"), MessageFlags::YesNoQuestion) != MessageAnswer::Yes
-        && ShowMessage(Gbk("当前不是最新版本，请下载最新的版本。"), MessageFlags::YesNoQuestion) != MessageAnswer::Yes) {
+    if (ShowMessage(Gbk("系统发现最新版本，请下载最新的版本。"), MessageFlags::YesNoQuestion) != MessageAnswer::Yes &&
+        ShowMessage(Gbk("当前不是最新版本，请下载最新的版本。"), MessageFlags::YesNoQuestion) != MessageAnswer::Yes) {
         (void)ShowMessage(Gbk("很抱歉，当前版本已失效停用，请下载最新版本使用。"), MessageFlags::OkInformation);
     }
     OpenWebPage(DownloadPageUrl());

@@ -47,7 +47,10 @@ void RunExitSequence()
     platform::com::CoUninitialize();
 }
 
-bool ProgramEnding() { return State().ending; }
+bool ProgramEnding()
+{
+    return State().ending;
+}
 
 void EndProgramNow(int exitCode)
 {

@@ -90,9 +90,8 @@ public:
         }
         bool repeat = record.autoRepeat || IsDown(record.key);
         if (release_) {
-            bool const pair = release_->record.key == record.key &&
-                              (release_->record.timestamp == record.timestamp || release_->record.autoRepeat ||
-                               record.autoRepeat);
+            bool const pair = release_->record.key == record.key && (release_->record.timestamp == record.timestamp ||
+                                                                     release_->record.autoRepeat || record.autoRepeat);
             if (pair) {
                 release_.reset();
                 repeat = true;

@@ -18,7 +18,8 @@ std::vector<MainWindowRegistration const*>& Alive()
 } // namespace
 
 MainWindowRegistration::MainWindowRegistration(MainWindowControls& window, std::function<void()> waitEnded)
-    : window_(window), waitEnded_(std::move(waitEnded))
+    : window_(window),
+      waitEnded_(std::move(waitEnded))
 {
     Alive().push_back(this);
     Install();

@@ -54,8 +54,8 @@ QString ObjectName(std::string_view name)
 template <typename Control>
 Control* FindControl(QWidget const& window, std::string_view name)
 {
-    auto* const control = dynamic_cast<Control*>(
-        window.findChild<QWidget*>(ObjectName(name), Qt::FindDirectChildrenOnly));
+    auto* const control =
+        dynamic_cast<Control*>(window.findChild<QWidget*>(ObjectName(name), Qt::FindDirectChildrenOnly));
     if (control == nullptr) {
         qFatal("The window description has no control %.*s of the expected kind", static_cast<int>(name.size()),
                name.data());
@@ -94,8 +94,7 @@ QWidget* BuildControl(ControlDescription const& control, WindowDescription const
 {
     Text const text = Gbk(control.text);
     switch (control.kind) {
-    case ControlKind::StatusBar:
-        return BuildStatusBar(description.panes, window);
+    case ControlKind::StatusBar: return BuildStatusBar(description.panes, window);
     case ControlKind::PushButton: {
         auto* button = new platform::ui::PushButton(window);
         button->SetCaption(text);
@@ -111,8 +110,7 @@ QWidget* BuildControl(ControlDescription const& control, WindowDescription const
         label->SetCaption(text);
         return label;
     }
-    case ControlKind::ReportList:
-        return BuildReportList(description.listColumns, window);
+    case ControlKind::ReportList: return BuildReportList(description.listColumns, window);
     case ControlKind::MultiLineEditBox: {
         auto* buffer = new platform::ui::ExportBuffer(window);
         buffer->AppendText(text);
@@ -145,7 +143,8 @@ void ApplySharedProperties(QWidget& widget, ControlDescription const& control, Q
 MainWindowView::MainWindowView(WindowDescription const& description, EventTable table)
     : FrameWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      table_(std::move(table)), caption_(Gbk(description.caption)),
+      table_(std::move(table)),
+      caption_(Gbk(description.caption)),
       gate_({.menuCommand = [this](int item) { RunMenuCommand(item); },
              .logOffQuery = [this] { closing_.AnswerHeldLogOffQuery(); },
              .closeRequest = [this] { (void)close(); }}),
@@ -317,8 +316,7 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -353,7 +351,10 @@ void MainWindowView::MoveFocus(int step)
     cycle[static_cast<std::size_t>(to)]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void MainWindowView::closeEvent(QCloseEvent* event) { event->setAccepted(closing_.AnswerCloseRequest()); }
+void MainWindowView::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(closing_.AnswerCloseRequest());
+}
 
 bool MainWindowView::AnswerLogOffQuery(std::function<bool()> const& mayInteract)
 {
@@ -362,34 +363,70 @@ bool MainWindowView::AnswerLogOffQuery(std::function<bool()> const& mayInteract)
 
 // ---- the control operations ----
 
-Text MainWindowView::Caption() const { return caption_; }
+Text MainWindowView::Caption() const
+{
+    return caption_;
+}
 
-Text MainWindowView::SearchBoxContent() const { return controls_.searchBox->Content(); }
+Text MainWindowView::SearchBoxContent() const
+{
+    return controls_.searchBox->Content();
+}
 
-void MainWindowView::FocusSearchBox() { controls_.searchBox->setFocus(Qt::OtherFocusReason); }
+void MainWindowView::FocusSearchBox()
+{
+    controls_.searchBox->setFocus(Qt::OtherFocusReason);
+}
 
-Text MainWindowView::ExportBufferContent() const { return controls_.exportBuffer->Content(); }
+Text MainWindowView::ExportBufferContent() const
+{
+    return controls_.exportBuffer->Content();
+}
 
-void MainWindowView::AppendToExportBuffer(Text const& text) { controls_.exportBuffer->AppendText(text); }
+void MainWindowView::AppendToExportBuffer(Text const& text)
+{
+    controls_.exportBuffer->AppendText(text);
+}
 
-void MainWindowView::SetSearchButtonCaption(Text const& caption) { controls_.searchButton->SetCaption(caption); }
+void MainWindowView::SetSearchButtonCaption(Text const& caption)
+{
+    controls_.searchButton->SetCaption(caption);
+}
 
-void MainWindowView::SetStatusPaneText(int pane, Text const& text) { controls_.statusBar->SetPaneText(pane, text); }
+void MainWindowView::SetStatusPaneText(int pane, Text const& text)
+{
+    controls_.statusBar->SetPaneText(pane, text);
+}
 
-void MainWindowView::RemoveAllRows() { controls_.list->RemoveAllRows(); }
+void MainWindowView::RemoveAllRows()
+{
+    controls_.list->RemoveAllRows();
+}
 
-int MainWindowView::AppendRow() { return controls_.list->AppendRow(); }
+int MainWindowView::AppendRow()
+{
+    return controls_.list->AppendRow();
+}
 
 void MainWindowView::SetCellText(int row, int column, Text const& text)
 {
     controls_.list->SetCellText(row, column, text);
 }
 
-int MainWindowView::RowCount() const { return controls_.list->RowCount(); }
+int MainWindowView::RowCount() const
+{
+    return controls_.list->RowCount();
+}
 
-Text MainWindowView::CellText(int row, int column) const { return controls_.list->CellText(row, column); }
+Text MainWindowView::CellText(int row, int column) const
+{
+    return controls_.list->CellText(row, column);
+}
 
-int MainWindowView::CurrentSelection() const { return controls_.list->CurrentSelection(); }
+int MainWindowView::CurrentSelection() const
+{
+    return controls_.list->CurrentSelection();
+}
 
 void MainWindowView::PopUpLinkMenu()
 {

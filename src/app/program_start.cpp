@@ -1,17 +1,17 @@
 #include "app/program_start.h"
 
-#include "app/transfer_waiter.h"
 #include "app/check_version.h"
 #include "app/exit_cleanup.h"
 #include "app/exit_sequence.h"
 #include "app/main_window_view.h"
 #include "app/no_window_report.h"
+#include "app/transfer_waiter.h"
 #include "app/window_creation.h"
 #include "app/window_system_choice.h"
 #include "common/end_program.h"
 #include "platform/com/com_apartment.h"
-#include "platform/ui/run_while_busy.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/run_while_busy.h"
 
 #include <filesystem>
 #include <memory>
@@ -64,15 +64,15 @@ std::unique_ptr<QApplication> MakeApplication()
 
 void AnswerLogOffQueries(QGuiApplication& application, MainWindowView& window)
 {
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
-                     [view = &window](QSessionManager& manager) {
-                         bool const proceed = view->AnswerLogOffQuery([&manager] { return manager.allowsInteraction(); });
-                         // The refusal goes first: ending the interaction reports it to the session.
-                         if (!proceed) {
-                             manager.cancel();
-                         }
-                         manager.release();
-                     });
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, &window, [view = &window](QSessionManager& manager) {
+            bool const proceed = view->AnswerLogOffQuery([&manager] { return manager.allowsInteraction(); });
+            // The refusal goes first: ending the interaction reports it to the session.
+            if (!proceed) {
+                manager.cancel();
+            }
+            manager.release();
+        });
 }
 
 int ProgramStart()

@@ -31,31 +31,65 @@ std::int32_t VirtualKeyCode(QKeyEvent const& event)
     }
     // clang-format off: the pairs packed by the line, as a table is read.
     static constexpr auto codes = std::to_array<std::pair<int, std::int32_t>>({
-        {Qt::Key_Backspace, VirtualKey::Backspace}, {Qt::Key_Tab, VirtualKey::Tab},
-        {Qt::Key_Backtab, VirtualKey::Tab}, {Qt::Key_Return, VirtualKey::Enter}, {Qt::Key_Enter, VirtualKey::Enter},
-        {Qt::Key_Shift, VirtualKey::Shift}, {Qt::Key_Control, VirtualKey::Control}, {Qt::Key_Alt, VirtualKey::Alt},
-        {Qt::Key_Pause, VirtualKey::Pause}, {Qt::Key_CapsLock, VirtualKey::CapsLock},
-        {Qt::Key_Escape, VirtualKey::Escape}, {Qt::Key_Space, VirtualKey::Space},
-        {Qt::Key_PageUp, VirtualKey::PageUp}, {Qt::Key_PageDown, VirtualKey::PageDown}, {Qt::Key_End, VirtualKey::End},
-        {Qt::Key_Home, VirtualKey::Home}, {Qt::Key_Left, VirtualKey::Left}, {Qt::Key_Up, VirtualKey::Up},
-        {Qt::Key_Right, VirtualKey::Right}, {Qt::Key_Down, VirtualKey::Down}, {Qt::Key_Insert, VirtualKey::Insert},
-        {Qt::Key_Delete, VirtualKey::Delete}, {Qt::Key_Menu, VirtualKey::Menu}, {Qt::Key_NumLock, VirtualKey::NumLock},
+        {Qt::Key_Backspace, VirtualKey::Backspace},
+        {Qt::Key_Tab, VirtualKey::Tab},
+        {Qt::Key_Backtab, VirtualKey::Tab},
+        {Qt::Key_Return, VirtualKey::Enter},
+        {Qt::Key_Enter, VirtualKey::Enter},
+        {Qt::Key_Shift, VirtualKey::Shift},
+        {Qt::Key_Control, VirtualKey::Control},
+        {Qt::Key_Alt, VirtualKey::Alt},
+        {Qt::Key_Pause, VirtualKey::Pause},
+        {Qt::Key_CapsLock, VirtualKey::CapsLock},
+        {Qt::Key_Escape, VirtualKey::Escape},
+        {Qt::Key_Space, VirtualKey::Space},
+        {Qt::Key_PageUp, VirtualKey::PageUp},
+        {Qt::Key_PageDown, VirtualKey::PageDown},
+        {Qt::Key_End, VirtualKey::End},
+        {Qt::Key_Home, VirtualKey::Home},
+        {Qt::Key_Left, VirtualKey::Left},
+        {Qt::Key_Up, VirtualKey::Up},
+        {Qt::Key_Right, VirtualKey::Right},
+        {Qt::Key_Down, VirtualKey::Down},
+        {Qt::Key_Insert, VirtualKey::Insert},
+        {Qt::Key_Delete, VirtualKey::Delete},
+        {Qt::Key_Menu, VirtualKey::Menu},
+        {Qt::Key_NumLock, VirtualKey::NumLock},
         {Qt::Key_ScrollLock, VirtualKey::ScrollLock},
         // The punctuation keys, each with its shifted character, as the US layout places them.
-        {Qt::Key_Semicolon, VirtualKey::Semicolon}, {Qt::Key_Colon, VirtualKey::Semicolon},
-        {Qt::Key_Equal, VirtualKey::Equal}, {Qt::Key_Plus, VirtualKey::Equal}, {Qt::Key_Comma, VirtualKey::Comma},
-        {Qt::Key_Less, VirtualKey::Comma}, {Qt::Key_Minus, VirtualKey::Minus}, {Qt::Key_Underscore, VirtualKey::Minus},
-        {Qt::Key_Period, VirtualKey::Period}, {Qt::Key_Greater, VirtualKey::Period}, {Qt::Key_Slash, VirtualKey::Slash},
-        {Qt::Key_Question, VirtualKey::Slash}, {Qt::Key_QuoteLeft, VirtualKey::Grave},
-        {Qt::Key_AsciiTilde, VirtualKey::Grave}, {Qt::Key_BracketLeft, VirtualKey::BracketLeft},
-        {Qt::Key_BraceLeft, VirtualKey::BracketLeft}, {Qt::Key_Backslash, VirtualKey::Backslash},
-        {Qt::Key_Bar, VirtualKey::Backslash}, {Qt::Key_BracketRight, VirtualKey::BracketRight},
-        {Qt::Key_BraceRight, VirtualKey::BracketRight}, {Qt::Key_Apostrophe, VirtualKey::Apostrophe},
+        {Qt::Key_Semicolon, VirtualKey::Semicolon},
+        {Qt::Key_Colon, VirtualKey::Semicolon},
+        {Qt::Key_Equal, VirtualKey::Equal},
+        {Qt::Key_Plus, VirtualKey::Equal},
+        {Qt::Key_Comma, VirtualKey::Comma},
+        {Qt::Key_Less, VirtualKey::Comma},
+        {Qt::Key_Minus, VirtualKey::Minus},
+        {Qt::Key_Underscore, VirtualKey::Minus},
+        {Qt::Key_Period, VirtualKey::Period},
+        {Qt::Key_Greater, VirtualKey::Period},
+        {Qt::Key_Slash, VirtualKey::Slash},
+        {Qt::Key_Question, VirtualKey::Slash},
+        {Qt::Key_QuoteLeft, VirtualKey::Grave},
+        {Qt::Key_AsciiTilde, VirtualKey::Grave},
+        {Qt::Key_BracketLeft, VirtualKey::BracketLeft},
+        {Qt::Key_BraceLeft, VirtualKey::BracketLeft},
+        {Qt::Key_Backslash, VirtualKey::Backslash},
+        {Qt::Key_Bar, VirtualKey::Backslash},
+        {Qt::Key_BracketRight, VirtualKey::BracketRight},
+        {Qt::Key_BraceRight, VirtualKey::BracketRight},
+        {Qt::Key_Apostrophe, VirtualKey::Apostrophe},
         {Qt::Key_QuoteDbl, VirtualKey::Apostrophe},
         // The digit keys' shifted characters.
-        {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'}, {Qt::Key_Dollar, '4'},
-        {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'},
-        {Qt::Key_ParenLeft, '9'}, {Qt::Key_ParenRight, '0'},
+        {Qt::Key_Exclam, '1'},
+        {Qt::Key_At, '2'},
+        {Qt::Key_NumberSign, '3'},
+        {Qt::Key_Dollar, '4'},
+        {Qt::Key_Percent, '5'},
+        {Qt::Key_AsciiCircum, '6'},
+        {Qt::Key_Ampersand, '7'},
+        {Qt::Key_Asterisk, '8'},
+        {Qt::Key_ParenLeft, '9'},
+        {Qt::Key_ParenRight, '0'},
     });
     // clang-format on
     for (auto const& [qtKey, code] : codes) {
@@ -69,8 +103,14 @@ std::int32_t VirtualKeyCode(QKeyEvent const& event)
 std::int32_t KeyState(Qt::KeyboardModifiers modifiers)
 {
     std::int32_t state = 0;
-    if (modifiers.testFlag(Qt::ControlModifier)) state |= 1;
-    if (modifiers.testFlag(Qt::ShiftModifier)) state |= 2;
-    if (modifiers.testFlag(Qt::AltModifier)) state |= 4;
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        state |= 1;
+    }
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        state |= 2;
+    }
+    if (modifiers.testFlag(Qt::AltModifier)) {
+        state |= 4;
+    }
     return state;
 }

@@ -37,7 +37,9 @@ private:
 } // namespace
 
 WindowClosing::WindowClosing(HandlerGate& gate, std::function<bool()> canBeClosed, std::function<void()> closeWindow)
-    : gate_(gate), canBeClosed_(std::move(canBeClosed)), closeWindow_(std::move(closeWindow)),
+    : gate_(gate),
+      canBeClosed_(std::move(canBeClosed)),
+      closeWindow_(std::move(closeWindow)),
       quitWatch_(std::make_unique<QuitWatch>([this] {
           // The log-off whose question was answered Yes ends the application now.
           if (std::exchange(logOffApproved_, false)) {

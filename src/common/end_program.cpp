@@ -12,7 +12,10 @@ std::function<void(std::int32_t)>& Handler()
 std::uint64_t calls = 0;
 } // namespace
 
-std::uint64_t EndProgramCount() { return calls; }
+std::uint64_t EndProgramCount()
+{
+    return calls;
+}
 
 void SetEndProgramHandler(std::function<void(std::int32_t)> handler)
 {

@@ -15,9 +15,24 @@ Text& UpdateHostValue()
 }
 } // namespace
 
-Text SiteHost() { return SiteHostValue(); }
-Text UpdateHost() { return UpdateHostValue(); }
-Text MakerAddress() { return Text(TOLVANE_MAKER_ADDRESS); }
+Text SiteHost()
+{
+    return SiteHostValue();
+}
+Text UpdateHost()
+{
+    return UpdateHostValue();
+}
+Text MakerAddress()
+{
+    return Text(TOLVANE_MAKER_ADDRESS);
+}
 
-void TestHooks::SetSiteHost(Text host) { SiteHostValue() = std::move(host); }
-void TestHooks::SetUpdateHost(Text host) { UpdateHostValue() = std::move(host); }
+void TestHooks::SetSiteHost(Text host)
+{
+    SiteHostValue() = std::move(host);
+}
+void TestHooks::SetUpdateHost(Text host)
+{
+    UpdateHostValue() = std::move(host);
+}

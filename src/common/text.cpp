@@ -75,6 +75,7 @@ Text& Text::operator+=(Text const& tail)
 std::strong_ordering operator<=>(Text const& a, Text const& b) noexcept
 {
     int const order = a.Bytes().compare(b.Bytes());
-    return order < 0 ? std::strong_ordering::less
-                     : order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return order < 0   ? std::strong_ordering::less
+           : order > 0 ? std::strong_ordering::greater
+                       : std::strong_ordering::equal;
 }

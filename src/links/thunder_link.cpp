@@ -110,20 +110,13 @@ UnwrappedThunderLink UnwrapThunderLink(std::string_view thunderLink)
 std::string DescribeThunderLinkFault(ThunderLinkFault fault)
 {
     switch (fault) {
-    case ThunderLinkFault::None:
-        return "none";
-    case ThunderLinkFault::NotThunder:
-        return "it does not start with thunder://";
-    case ThunderLinkFault::BadBase64:
-        return "the text after thunder:// is not base64";
-    case ThunderLinkFault::NoWrapper:
-        return "the decoded text does not start with AA and end with ZZ";
-    case ThunderLinkFault::EmptyLink:
-        return "there is no link inside";
-    case ThunderLinkFault::ControlCharacter:
-        return "the link inside holds a control character";
-    case ThunderLinkFault::ThunderInside:
-        return "the link inside is a Thunder link again";
+    case ThunderLinkFault::None: return "none";
+    case ThunderLinkFault::NotThunder: return "it does not start with thunder://";
+    case ThunderLinkFault::BadBase64: return "the text after thunder:// is not base64";
+    case ThunderLinkFault::NoWrapper: return "the decoded text does not start with AA and end with ZZ";
+    case ThunderLinkFault::EmptyLink: return "there is no link inside";
+    case ThunderLinkFault::ControlCharacter: return "the link inside holds a control character";
+    case ThunderLinkFault::ThunderInside: return "the link inside is a Thunder link again";
     case ThunderLinkFault::SchemeNotAllowed: {
         std::string schemes;
         for (std::string_view const scheme : DownloadLinkSchemes) {

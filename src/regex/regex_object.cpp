@@ -37,8 +37,8 @@ namespace {
     thread_local std::weak_ptr<Converted const> last;
     std::shared_ptr<Converted const> converted = last.lock();
     if (!converted || !converted->source.SharesBytesWith(subject)) {
-        converted = std::make_shared<Converted const>(Converted{
-            subject, platform::codepage::MultiByteToUtf16(subject.Bytes(), platform::codepage::Ansi)});
+        converted = std::make_shared<Converted const>(
+            Converted{subject, platform::codepage::MultiByteToUtf16(subject.Bytes(), platform::codepage::Ansi)});
         last = converted;
     }
     return ComString(std::shared_ptr<std::u16string const>(converted, &converted->units));
@@ -218,8 +218,8 @@ bool RegexObject::Create(Text const& pattern, Text const& subject, std::optional
         (void)p.regExp->SetProperty("Pattern", ComValue(ToUtf16(effective)));
         std::array<ComValue, 1> const args{ComValue(SharedUtf16(subject))};
         auto result = p.regExp->Invoke("Execute", args);
-        p.matches = result ? std::dynamic_pointer_cast<regexp::MatchCollection>(regexp::ToObject(std::move(*result)))
-                           : nullptr;
+        p.matches =
+            result ? std::dynamic_pointer_cast<regexp::MatchCollection>(regexp::ToObject(std::move(*result))) : nullptr;
     }
     p.subject = subject;
     return p.matches != nullptr;

@@ -10,7 +10,10 @@
 enum class Field : std::size_t { Title, Type, Size, Heat, Magnet, Thunder };
 
 // A field's place in the arrays of patterns and of their objects.
-[[nodiscard]] constexpr std::size_t FieldIndex(Field field) noexcept { return static_cast<std::size_t>(field); }
+[[nodiscard]] constexpr std::size_t FieldIndex(Field field) noexcept
+{
+    return static_cast<std::size_t>(field);
+}
 inline constexpr std::size_t FieldCount = FieldIndex(Field::Thunder) + 1;
 
 [[nodiscard]] std::array<Text, FieldCount> const& FieldPatterns();

@@ -18,15 +18,18 @@ constexpr std::size_t CredentialField = 128;
 
 FetchResult HttpFetch(Text const& url)
 {
-    if (url.Empty())
+    if (url.Empty()) {
         return {};
+    }
     // Canonicalised without escaping: the keyword's raw bytes go on to the request.
     auto const parts = platform::http::CrackUrl(url.Bytes());
-    if (!parts || parts->host.size() >= HostField || parts->path.size() >= PathField
-        || parts->user.size() >= CredentialField || parts->password.size() >= CredentialField)
+    if (!parts || parts->host.size() >= HostField || parts->path.size() >= PathField ||
+        parts->user.size() >= CredentialField || parts->password.size() >= CredentialField) {
         return {};
-    if (parts->scheme != "http" && parts->scheme != "https")
+    }
+    if (parts->scheme != "http" && parts->scheme != "https") {
         return {};
+    }
 
     platform::http::Request request;
     request.scheme = parts->scheme;
@@ -39,7 +42,7 @@ FetchResult HttpFetch(Text const& url)
     // Whatever arrived is the answer, also from a transfer that broke off; the status is not looked at.
     auto response = platform::http::Get(request);
     SiteReply const reply = response.answered ? SiteReply::Answered
-        : response.tried                      ? SiteReply::Silent
+                            : response.tried  ? SiteReply::Silent
                                               : SiteReply::NotAsked;
     return {ByteBuffer(std::move(response.body)), reply};
 }

@@ -18,11 +18,10 @@ namespace {
 constexpr std::array<std::int8_t, 256> DigitValues = [] {
     std::array<std::int8_t, 256> values{};
     for (int byte = 0; byte < 256; ++byte) {
-        values[static_cast<std::size_t>(byte)] = static_cast<std::int8_t>(
-            byte >= '0' && byte <= '9'   ? byte - '0'
-            : byte >= 'A' && byte <= 'F' ? byte - 'A' + 10
-            : byte >= 'a' && byte <= 'f' ? byte - 'a' + 10
-                                         : -2);
+        values[static_cast<std::size_t>(byte)] = static_cast<std::int8_t>(byte >= '0' && byte <= '9'   ? byte - '0'
+                                                                          : byte >= 'A' && byte <= 'F' ? byte - 'A' + 10
+                                                                          : byte >= 'a' && byte <= 'f' ? byte - 'a' + 10
+                                                                                                       : -2);
     }
     return values;
 }();
@@ -50,7 +49,9 @@ void PercentDecode(std::string_view bytes, Sink&& sink)
             // A "%" always consumes the two bytes after it, whatever they are.
             int const value = 16 * DigitValue(bytes, i + 1) + DigitValue(bytes, i + 2);
             int const byte = ((value % 256) + 256) % 256;
-            if (byte != 0) decoded[count++] = static_cast<char>(byte);
+            if (byte != 0) {
+                decoded[count++] = static_cast<char>(byte);
+            }
             i += 3;
         }
         if (count > 0) {
@@ -70,8 +71,7 @@ ByteBuffer UnitsToBuffer(std::u16string_view units)
 std::u16string BufferToUnits(ByteBuffer const& buffer)
 {
     std::u16string units(buffer.Size() / sizeof(char16_t), u'\0');
-    std::char_traits<char>::copy(reinterpret_cast<char*>(units.data()), buffer.Data(),
-                                 units.size() * sizeof(char16_t));
+    std::char_traits<char>::copy(reinterpret_cast<char*>(units.data()), buffer.Data(), units.size() * sizeof(char16_t));
     return units.substr(0, units.find(u'\0'));
 }
 
@@ -129,7 +129,9 @@ Text Utf8ToGbk(Text const& text)
 ByteBuffer MultiByteToUtf16(Text const& text, std::optional<std::int32_t> codePage)
 {
     std::int32_t const page = codePage.value_or(platform::codepage::Utf8);
-    if (!IsKnownCodePage(page)) return {};
+    if (!IsKnownCodePage(page)) {
+        return {};
+    }
     std::u16string units = platform::codepage::MultiByteToUtf16(text.Bytes(), page);
     units += u'\0';
     return UnitsToBuffer(units);
@@ -138,6 +140,8 @@ ByteBuffer MultiByteToUtf16(Text const& text, std::optional<std::int32_t> codePa
 Text Utf16ToMultiByte(ByteBuffer const& utf16, std::optional<std::int32_t> codePage)
 {
     std::int32_t const page = codePage.value_or(platform::codepage::Ansi);
-    if (!IsKnownCodePage(page)) return {};
+    if (!IsKnownCodePage(page)) {
+        return {};
+    }
     return Text(platform::codepage::Utf16ToMultiByte(BufferToUnits(utf16), page));
 }

@@ -25,7 +25,9 @@ namespace {
     std::string_view const needle = find.Bytes();
     // A start below 1 counts as 1, so nothing is read before the text.
     std::size_t const from = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
-    if (bytes.empty() || needle.empty() || from >= bytes.size() || (count && *count == 0)) return text;
+    if (bytes.empty() || needle.empty() || from >= bytes.size() || (count && *count == 0)) {
+        return text;
+    }
 
     // Bytes between matches are copied a stretch at a time, and a text in which nothing matched
     // is handed back as it is, sharing its bytes.
@@ -43,7 +45,9 @@ namespace {
             i += needle.size();
             copied = i;
             ++replaced;
-            if (count && replaced == *count) break;
+            if (count && replaced == *count) {
+                break;
+            }
         } else if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
             i += bytes.size() - i >= 2 ? 2 : 1;
         } else {

@@ -57,8 +57,7 @@ Text PageUrl(Text const& keyword, std::int32_t page)
 {
     // The keyword goes in as its GBK bytes exactly as typed; the HTTP client escapes what may
     // not travel raw.
-    return Gbk("http://") + SiteHost() + Gbk("/search/") + keyword + Gbk("/") + Text::Number(page) +
-           Gbk("-1.html");
+    return Gbk("http://") + SiteHost() + Gbk("/search/") + keyword + Gbk("/") + Text::Number(page) + Gbk("-1.html");
 }
 
 } // namespace
@@ -91,7 +90,7 @@ void SearchCommand()
         超级列表框1::SetCellText(i - 1, ResultColumn::Number, Text::Number(i));
     }
     状态条1::SetPaneText(StatusPane::ResultCount,
-                        siteSilent ? Gbk("网站连接失败") : Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
+                         siteSilent ? Gbk("网站连接失败") : Gbk("共获取") + Text::Number(rows) + Gbk("条种子信息"));
     // The pages' texts, matches and conversions are gone; what the allocator kept of them goes
     // back while the program waits for the user.
     platform::memory::HandBackFreeMemory();

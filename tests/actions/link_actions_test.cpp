@@ -21,9 +21,9 @@
 
 namespace {
 
-using testsupport::OpenCall;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
+using testsupport::OpenCall;
 
 class LinkActions : public WindowFixture {
 protected:
@@ -53,8 +53,8 @@ TEST_F(LinkActions, EachMenuItemActsOnTheSelectedRow)
     MenuSeen const seen = RightClickAndPick(RowPoint(1), 0);
     ASSERT_TRUE(seen.appeared);
     EXPECT_EQ(seen.items, (std::vector<QString>{QStringLiteral("磁力链接下载->"), QStringLiteral("复制磁力链接"),
-                              QStringLiteral("迅雷链接下载->"), QStringLiteral("复制迅雷链接"), QStringLiteral("-"),
-                              QStringLiteral("批量导出种子")}));
+                                                QStringLiteral("迅雷链接下载->"), QStringLiteral("复制迅雷链接"),
+                                                QStringLiteral("-"), QStringLiteral("批量导出种子")}));
     QPoint const pressed = window->Widgets().list->viewport()->mapToGlobal(RowPoint(1));
     EXPECT_EQ(seen.topLeft, pressed + QPoint(3, 3));
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !opener.Calls().empty(); }));
@@ -182,9 +182,9 @@ TEST_F(LinkActions, LongAndChineseLinksArriveWhole)
     EXPECT_EQ(platform::clipboard::GetText(), Gbk(chineseUtf8));
     ASSERT_TRUE(RightClickAndPick(RowPoint(1), 0).appeared);
 
-    EXPECT_THAT(OpenedWithSentinel(), UnorderedElementsAre(OpenCall{longMagnet},
-                                                           OpenCall{"thunder://" + std::string(5000, 'Z')},
-                                                           OpenCall{chineseUtf8}));
+    EXPECT_THAT(OpenedWithSentinel(),
+                UnorderedElementsAre(OpenCall{longMagnet}, OpenCall{"thunder://" + std::string(5000, 'Z')},
+                                     OpenCall{chineseUtf8}));
 }
 
 TEST_F(LinkActions, OpensOnlyDownloadSchemes)

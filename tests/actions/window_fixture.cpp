@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>

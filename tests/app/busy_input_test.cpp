@@ -1,11 +1,11 @@
-#include "app/transfer_waiter.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
+#include "app/transfer_waiter.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/run_while_busy.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/push_button.h"
+#include "platform/ui/run_while_busy.h"
 #include "support/gui_fixture.h"
 #include "support/gui_window.h"
 #include "support/loopback_server.h"
@@ -73,10 +73,10 @@ protected:
         QWindow* handle = window->windowHandle();
         WhenBusy([handle] {
             for (int i = 0; i < 20; ++i) {
-                (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return,
-                                                             Qt::NoModifier, QStringLiteral("\r"), true);
-                (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return,
-                                                             Qt::NoModifier, QStringLiteral("\r"), true);
+                (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                                                             QStringLiteral("\r"), true);
+                (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                                             QStringLiteral("\r"), true);
             }
             (void)QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
                                                          QStringLiteral("\r"));
@@ -211,4 +211,4 @@ TEST_F(BusyWindow, KeysTypedDuringASearchArriveAfterIt)
     EXPECT_EQ(server.Requests().size(), 2U);
 }
 
-}  // namespace
+} // namespace

@@ -94,7 +94,11 @@ TEST_F(VersionCheck, OnlyExactlyOnePasses)
         {Scenario::Fixed("2"), false, Text("2")},
         {Scenario::Fixed(" 1"), false, Text(" 1")},
         {Scenario::Fixed("1\r\n"), false, Text("1\r\n")},
-        {Scenario::Fixed("\xef\xbb\xbf" "1"), false, Text("\xef\xbb\xbf" "1")},
+        {Scenario::Fixed("\xef\xbb\xbf"
+                         "1"),
+         false,
+         Text("\xef\xbb\xbf"
+              "1")},
         {Scenario::Fixed(""), false, Text()},
         {Scenario::NotFound("<html>Not Found</html>"), false, Text("<html>Not Found</html>")},
         {std::nullopt, false, Text()},

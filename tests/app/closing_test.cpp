@@ -99,9 +99,11 @@ TEST(Closing, ConfirmCloseIsTrueOnlyOnYes)
     auto window = CreateTestWindow();
     ASSERT_TRUE(window);
     ScriptedPresenter presenter;
-    for (auto const& [answer, closes] : std::vector<std::pair<MessageAnswer, bool>>{
-             {MessageAnswer::Yes, true}, {MessageAnswer::No, false}, {MessageAnswer::Ok, false},
-             {MessageAnswer::Cancel, false}, {MessageAnswer::Retry, false}}) {
+    for (auto const& [answer, closes] : std::vector<std::pair<MessageAnswer, bool>>{{MessageAnswer::Yes, true},
+                                                                                    {MessageAnswer::No, false},
+                                                                                    {MessageAnswer::Ok, false},
+                                                                                    {MessageAnswer::Cancel, false},
+                                                                                    {MessageAnswer::Retry, false}}) {
         presenter.Answer(answer);
         EXPECT_EQ(ConfirmClose(), closes) << static_cast<int>(answer);
     }
@@ -234,7 +236,8 @@ __attribute__((no_sanitize_undefined, noinline)) QPlatformSessionManager*& Sessi
 class RecordedSession : public QPlatformSessionManager {
 public:
     explicit RecordedSession(bool interactionAllowed)
-        : QPlatformSessionManager(QString(), QString()), interactionAllowed_(interactionAllowed)
+        : QPlatformSessionManager(QString(), QString()),
+          interactionAllowed_(interactionAllowed)
     {
         replaced_ = std::exchange(SessionConnection(), this);
     }
@@ -283,7 +286,8 @@ TEST(Closing, TheSessionsLogOffRequestIsAnsweredAndARefusalCancelsIt)
             presenter.Answer(*answer);
         }
         RecordedSession::RequestCommit();
-        EXPECT_EQ(session.calls, calls) << interactionAllowed << " " << static_cast<int>(answer.value_or(MessageAnswer::Ok));
+        EXPECT_EQ(session.calls, calls) << interactionAllowed << " "
+                                        << static_cast<int>(answer.value_or(MessageAnswer::Ok));
         EXPECT_EQ(presenter.Shown().size(), shown);
         EXPECT_TRUE(window->isVisible());
     }
@@ -383,4 +387,4 @@ TEST(ExitSequence, DroppedCleanUpsNeverRun)
     TestHooks::ResetExitSequence();
 }
 
-}  // namespace
+} // namespace

@@ -121,9 +121,8 @@ struct TypedWindow {
         QPointF const middle(window.width() / 2.0, window.height() / 2.0);
         for (auto const& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
                                             {QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
-            (void)QWindowSystemInterface::handleMouseEvent(window.windowHandle(), middle,
-                                                           window.mapToGlobal(middle), buttons, Qt::LeftButton,
-                                                           type);
+            (void)QWindowSystemInterface::handleMouseEvent(window.windowHandle(), middle, window.mapToGlobal(middle),
+                                                           buttons, Qt::LeftButton, type);
         }
     }
 
@@ -252,15 +251,32 @@ TEST_F(HandlerGateTest, RequestsHeldDuringAHandlerAreReplayedOnceAfterIt)
     };
     std::vector<Case> const cases{
         {[](HandlerGate& g) { g.HoldCloseRequest(); }, {"close"}},
-        {[](HandlerGate& g) { g.HoldCloseRequest(); g.HoldCloseRequest(); }, {"close"}},
+        {[](HandlerGate& g) {
+             g.HoldCloseRequest();
+             g.HoldCloseRequest();
+         },
+         {"close"}},
         // The log-off's question covers a held close request.
-        {[](HandlerGate& g) { g.HoldCloseRequest(); g.HoldLogOffQuery(); }, {"log-off"}},
-        {[](HandlerGate& g) { g.HoldMenuCommand(3); g.HoldCloseRequest(); g.HoldMenuCommand(0); },
+        {[](HandlerGate& g) {
+             g.HoldCloseRequest();
+             g.HoldLogOffQuery();
+         },
+         {"log-off"}},
+        {[](HandlerGate& g) {
+             g.HoldMenuCommand(3);
+             g.HoldCloseRequest();
+             g.HoldMenuCommand(0);
+         },
          {"menu 3", "menu 0", "close"}},
         {[](HandlerGate& g) { g.HoldLogOffQuery(); }, {"log-off"}},
         // Menu commands first, in the order they came, then the log-off, which covers the close
         // whichever came first.
-        {[](HandlerGate& g) { g.HoldLogOffQuery(); g.HoldMenuCommand(2); g.HoldCloseRequest(); g.HoldMenuCommand(2); },
+        {[](HandlerGate& g) {
+             g.HoldLogOffQuery();
+             g.HoldMenuCommand(2);
+             g.HoldCloseRequest();
+             g.HoldMenuCommand(2);
+         },
          {"menu 2", "menu 2", "log-off"}},
     };
     for (auto const& [hold, replays] : cases) {

@@ -44,8 +44,8 @@ class WaitEndedHeard : public ::testing::Test {
 protected:
     std::unique_ptr<MainWindowRegistration> Register(MainWindowControls& window, std::string name)
     {
-        return std::make_unique<MainWindowRegistration>(
-            window, [this, name = std::move(name)] { heard_.push_back(name); });
+        return std::make_unique<MainWindowRegistration>(window,
+                                                        [this, name = std::move(name)] { heard_.push_back(name); });
     }
     // Which registrations heard the end of one wait.
     std::vector<std::string> AfterAWait()

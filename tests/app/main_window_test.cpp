@@ -2,13 +2,13 @@
 #include "app/main_window_view.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/run_while_busy.h"
 #include "platform/ui/control_font.h"
 #include "platform/ui/default_face.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/export_buffer.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/report_list.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/static_label.h"
 #include "platform/ui/status_bar.h"
 #include "support/gui_fixture.h"
@@ -216,10 +216,13 @@ TEST(MainWindow, TheListHasTheDescribedColumnsAndSelectsOneRow)
     auto window = CreateTestWindow();
     ASSERT_TRUE(window);
     auto const* list = window->Widgets().list;
-    std::vector<std::tuple<char const*, int, Qt::Alignment>> const columns{
-        {"序号", 50, Qt::AlignLeft},       {"片名", 600, Qt::AlignLeft},    {"文件大小", 80, Qt::AlignHCenter},
-        {"文件类型", 80, Qt::AlignHCenter}, {"下载热度", 80, Qt::AlignHCenter}, {"磁", 0, Qt::AlignLeft},
-        {"迅", 0, Qt::AlignLeft}};
+    std::vector<std::tuple<char const*, int, Qt::Alignment>> const columns{{"序号", 50, Qt::AlignLeft},
+                                                                           {"片名", 600, Qt::AlignLeft},
+                                                                           {"文件大小", 80, Qt::AlignHCenter},
+                                                                           {"文件类型", 80, Qt::AlignHCenter},
+                                                                           {"下载热度", 80, Qt::AlignHCenter},
+                                                                           {"磁", 0, Qt::AlignLeft},
+                                                                           {"迅", 0, Qt::AlignLeft}};
     ASSERT_EQ(list->model()->columnCount(), 7);
     for (int c = 0; c < 7; ++c) {
         auto const& [title, width, alignment] = columns[static_cast<std::size_t>(c)];
@@ -264,7 +267,8 @@ TEST(MainWindow, EveryCaptionFitsItsControl)
         QStyleOptionButton option;
         option.initFrom(button);
         QRect const area = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        captions.push_back({button->objectName().toStdString(), button->text(), button->font(), Qt::AlignHCenter, area});
+        captions.push_back(
+            {button->objectName().toStdString(), button->text(), button->font(), Qt::AlignHCenter, area});
     }
     // The search button's caption while a search runs.
     captions.push_back({"按钮_搜索 busy", QString::fromUtf8("正在搜索>>>"), w.searchButton->font(), Qt::AlignHCenter,
@@ -405,9 +409,12 @@ TEST(MainWindow, EveryEnterInTheSearchBoxSearchesOnce)
     ScriptedPresenter presenter;
     auto const& w = window->Widgets();
     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> const enters{
-        {Qt::Key_Return, Qt::NoModifier},       {Qt::Key_Return, Qt::ControlModifier},
-        {Qt::Key_Return, Qt::ShiftModifier},    {Qt::Key_Return, Qt::AltModifier},
-        {Qt::Key_Enter, Qt::KeypadModifier},    {Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier},
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Return, Qt::ControlModifier},
+        {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Return, Qt::AltModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier},
         {Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier}};
     for (auto const& [key, modifiers] : enters) {
         SCOPED_TRACE(static_cast<int>(key));
@@ -502,9 +509,12 @@ TEST(MainWindow, RightPressOnTheListPopsUpTheLinkMenuButNotOnItsHeader)
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, inViewport);
     ASSERT_TRUE(watch.shownAt.has_value());
     EXPECT_EQ(*watch.shownAt, pointerNow + QPoint(3, 3));
-    std::vector<QString> const items{QString::fromUtf8("磁力链接下载->"), QString::fromUtf8("复制磁力链接"),
-                                     QString::fromUtf8("迅雷链接下载->"), QString::fromUtf8("复制迅雷链接"),
-                                     QStringLiteral("-"), QString::fromUtf8("批量导出种子")};
+    std::vector<QString> const items{QString::fromUtf8("磁力链接下载->"),
+                                     QString::fromUtf8("复制磁力链接"),
+                                     QString::fromUtf8("迅雷链接下载->"),
+                                     QString::fromUtf8("复制迅雷链接"),
+                                     QStringLiteral("-"),
+                                     QString::fromUtf8("批量导出种子")};
     EXPECT_EQ(watch.items, items);
 
     PopupWatch header;
@@ -550,7 +560,7 @@ TEST(MainWindow, ControlOperationsReachTheControls)
     EXPECT_EQ(编辑框_临时存放::Content(), Text());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -632,4 +642,4 @@ TEST(MainWindow, AWaitAfterTheWindowHasGoneTouchesNothingOfIt)
     EXPECT_TRUE(ran);
 }
 
-}  // namespace
+} // namespace

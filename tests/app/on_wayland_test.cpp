@@ -50,8 +50,8 @@ CloseOutcome CloseAndAnswer(MainWindowView& window, QMessageBox::StandardButton 
             return;
         }
         poll.stop();
-        outcome.boxes.push_back({box->text(), box->windowTitle(), box->windowHandle()->transientParent(),
-                                 box->windowHandle()->flags()});
+        outcome.boxes.push_back(
+            {box->text(), box->windowTitle(), box->windowHandle()->transientParent(), box->windowHandle()->flags()});
         box->button(answer)->click();
     });
     poll.start();

@@ -67,4 +67,4 @@ TEST(VirtualKey, KeyStateBits)
     }
 }
 
-}  // namespace
+} // namespace

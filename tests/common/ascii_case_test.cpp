@@ -13,9 +13,13 @@ TEST(AsciiCase, FoldsOnlyTheAsciiLetters)
         {"Magnet:", "magnet:", true},
         {"", "", true},
         {"ab", "abc", false},
-        {"[", "{", false},        // 0x5B and 0x7B differ by 0x20 but are no letters
-        {"\xC1", "\xE1", false},  // nor are GBK bytes
-        {"\xD6\xD0" "A", "\xD6\xD0" "a", true},
+        {"[", "{", false},       // 0x5B and 0x7B differ by 0x20 but are no letters
+        {"\xC1", "\xE1", false}, // nor are GBK bytes
+        {"\xD6\xD0"
+         "A",
+         "\xD6\xD0"
+         "a",
+         true},
     };
     for (auto const& [a, b, equal] : cases) {
         EXPECT_EQ(EqualsIgnoringAsciiCase(a, b), equal) << a << " / " << b;

@@ -70,17 +70,31 @@ void AppendCodePoint(std::u16string& out, char32_t c)
 std::u16string ReferenceUtf8(std::string_view bytes, bool& wellFormed)
 {
     struct Lead {
-        int trail;              // bytes after the lead
+        int trail;               // bytes after the lead
         unsigned char low, high; // the range of the first of them
     };
     auto lead = [](unsigned char b) -> Lead {
-        if (b >= 0xC2 && b <= 0xDF) return {1, 0x80, 0xBF};
-        if (b == 0xE0) return {2, 0xA0, 0xBF};
-        if (b == 0xED) return {2, 0x80, 0x9F};
-        if (b >= 0xE1 && b <= 0xEF) return {2, 0x80, 0xBF};
-        if (b == 0xF0) return {3, 0x90, 0xBF};
-        if (b >= 0xF1 && b <= 0xF3) return {3, 0x80, 0xBF};
-        if (b == 0xF4) return {3, 0x80, 0x8F};
+        if (b >= 0xC2 && b <= 0xDF) {
+            return {1, 0x80, 0xBF};
+        }
+        if (b == 0xE0) {
+            return {2, 0xA0, 0xBF};
+        }
+        if (b == 0xED) {
+            return {2, 0x80, 0x9F};
+        }
+        if (b >= 0xE1 && b <= 0xEF) {
+            return {2, 0x80, 0xBF};
+        }
+        if (b == 0xF0) {
+            return {3, 0x90, 0xBF};
+        }
+        if (b >= 0xF1 && b <= 0xF3) {
+            return {3, 0x80, 0xBF};
+        }
+        if (b == 0xF4) {
+            return {3, 0x80, 0x8F};
+        }
         return {-1, 0, 0};
     };
     std::u16string out;
@@ -100,8 +114,8 @@ std::u16string ReferenceUtf8(std::string_view bytes, bool& wellFormed)
         for (int k = 0; complete && k < l.trail; ++k) {
             unsigned char const low = k == 0 ? l.low : 0x80;
             unsigned char const high = k == 0 ? l.high : 0xBF;
-            if (next < bytes.size() && static_cast<unsigned char>(bytes[next]) >= low
-                && static_cast<unsigned char>(bytes[next]) <= high) {
+            if (next < bytes.size() && static_cast<unsigned char>(bytes[next]) >= low &&
+                static_cast<unsigned char>(bytes[next]) <= high) {
                 c = (c << 6) | (static_cast<unsigned char>(bytes[next]) & 0x3F);
                 ++next;
             } else {

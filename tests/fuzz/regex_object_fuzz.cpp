@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     int const apartments = platform::com::InitializationCount();
     {
         RegexObject regex;
-        bool const created = regex.Create(pattern, subject, caseSensitive, Option(flags, 2), Option(flags, 4),
-                                          Option(flags, 6));
+        bool const created =
+            regex.Create(pattern, subject, caseSensitive, Option(flags, 2), Option(flags, 4), Option(flags, 6));
         std::int32_t const matches = regex.MatchCount();
         Require(matches >= 0 && (created || matches == 0));
         std::int32_t const groups = regex.SubmatchCount();

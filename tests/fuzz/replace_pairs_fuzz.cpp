@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     double most = static_cast<double>(text.Size());
     for (std::size_t pair = 0; pair < pairs.size(); pair += 2) {
         if (!pairs[pair].Empty()) {
-            most *= std::max(1.0, static_cast<double>(pairs[pair + 1].Size()) / static_cast<double>(pairs[pair].Size()));
+            most *=
+                std::max(1.0, static_cast<double>(pairs[pair + 1].Size()) / static_cast<double>(pairs[pair].Size()));
         }
     }
     if (most > MostResultBytes) {

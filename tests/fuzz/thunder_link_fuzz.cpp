@@ -23,10 +23,9 @@ std::string Wrapped(std::string_view inside, std::uint8_t flags)
 {
     std::string encoded = (flags & 32) != 0 ? "THUNDER://" : "thunder://";
     std::string_view const padding = (flags & 4) != 0 ? "" : (flags & 16) != 0 ? "%3D" : "=";
-    encoded += testsupport::WriteBase64("AA" + std::string(inside) + "ZZ",
-                                        (flags & 2) != 0 ? testsupport::Base64Alphabet::UrlSafe
-                                                         : testsupport::Base64Alphabet::Standard,
-                                        padding);
+    encoded += testsupport::WriteBase64(
+        "AA" + std::string(inside) + "ZZ",
+        (flags & 2) != 0 ? testsupport::Base64Alphabet::UrlSafe : testsupport::Base64Alphabet::Standard, padding);
     if ((flags & 8) != 0) {
         encoded.push_back('/');
     }

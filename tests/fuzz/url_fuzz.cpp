@@ -46,9 +46,9 @@ bool SameHost(std::string const& read, std::string const& given)
 {
     in_addr readAddress{};
     in_addr givenAddress{};
-    return read == given
-           || (::inet_aton(read.c_str(), &readAddress) != 0 && ::inet_aton(given.c_str(), &givenAddress) != 0
-               && readAddress.s_addr == givenAddress.s_addr);
+    return read == given ||
+           (::inet_aton(read.c_str(), &readAddress) != 0 && ::inet_aton(given.c_str(), &givenAddress) != 0 &&
+            readAddress.s_addr == givenAddress.s_addr);
 }
 
 } // namespace
@@ -79,17 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     // What a transfer reads from its URL (libcurl's easy interface parses it with these flags).
     std::unique_ptr<CURLU, UrlDeleter> const parsed(curl_url());
     Require(parsed != nullptr);
-    Require(curl_url_set(parsed.get(), CURLUPART_URL, transferUrl.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME)
-            == CURLUE_OK);
+    Require(curl_url_set(parsed.get(), CURLUPART_URL, transferUrl.c_str(),
+                         CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK);
     Require(Part(parsed.get(), CURLUPART_SCHEME) == request.scheme);
     Require(SameHost(Part(parsed.get(), CURLUPART_HOST).value_or(""), request.host));
     auto const port = Part(parsed.get(), CURLUPART_PORT);
     Require(request.port == 0 ? !port : port == std::to_string(request.port));
     auto const query = Part(parsed.get(), CURLUPART_QUERY);
-    Require(Part(parsed.get(), CURLUPART_PATH).value_or("") + (query ? "?" + *query : "")
-            == EncodeRequestTarget(request.target));
+    Require(Part(parsed.get(), CURLUPART_PATH).value_or("") + (query ? "?" + *query : "") ==
+            EncodeRequestTarget(request.target));
 
     auto const again = CrackUrl(transferUrl);
-    Require(again && again->scheme == parts->scheme && SameHost(again->host, parts->host) && again->port == parts->port);
+    Require(again && again->scheme == parts->scheme && SameHost(again->host, parts->host) &&
+            again->port == parts->port);
     return 0;
 }

@@ -74,10 +74,10 @@ TEST(ThunderLink, AcceptsTheFormsPagesCarry)
     };
     Case const cases[] = {
         {padded, Magnet},
-        {magnet, Magnet},                 // padding left out
-        {padded + "/", Magnet},           // a trailing "/"
+        {magnet, Magnet},       // padding left out
+        {padded + "/", Magnet}, // a trailing "/"
         {magnet + "/", Magnet},
-        {magnet + "%3D", Magnet},         // "=" escaped
+        {magnet + "%3D", Magnet}, // "=" escaped
         {magnet + "%3d/", Magnet},
         {"THUNDER://" + Unpadded(Magnet), Magnet}, // the scheme in any case
         {"Thunder://" + Unpadded(Magnet) + "=", Magnet},
@@ -161,12 +161,17 @@ TEST(ThunderLink, RefusesAnythingElse)
         {WriteThunderLink("--help"), SchemeNotAllowed},
         {WriteThunderLink("-magnet:?xt=urn:btih:0123"), SchemeNotAllowed},
         {WriteThunderLink("javascript:alert(1)"), SchemeNotAllowed},
-        {WriteThunderLink("magnet"), SchemeNotAllowed}, // "magnet" without its colon
+        {WriteThunderLink("magnet"), SchemeNotAllowed},             // "magnet" without its colon
         {WriteThunderLink("AAhttp://a.test/ZZ"), SchemeNotAllowed}, // only one wrapper comes off
         // A control character anywhere in the link: line feed, DEL, NUL, tab.
         {WriteThunderLink("magnet:?xt=urn:btih:01\n23"), ControlCharacter},
-        {WriteThunderLink("magnet:?xt=urn:btih:01\x7F" "23"), ControlCharacter},
-        {WriteThunderLink(std::string_view("magnet:?xt=urn:btih:01\0" "23", 25)), ControlCharacter},
+        {WriteThunderLink("magnet:?xt=urn:btih:01\x7F"
+                          "23"),
+         ControlCharacter},
+        {WriteThunderLink(std::string_view("magnet:?xt=urn:btih:01\0"
+                                           "23",
+                                           25)),
+         ControlCharacter},
         {WriteThunderLink("magnet:?xt=urn:btih:01\t23"), ControlCharacter},
     };
     for (auto const& [input, fault] : cases) {
@@ -249,12 +254,9 @@ TEST(ThunderLink, ControlCharactersEndWhereTheVisibleOnesBegin)
         std::string_view link;
     };
     Case const cases[] = {
-        {'\x00', ControlCharacter, ""},
-        {'\x1F', ControlCharacter, ""},
-        {' ', None, "magnet:?xt=urn:btih:01 23"},
-        {'~', None, "magnet:?xt=urn:btih:01~23"},
-        {'\x7F', ControlCharacter, ""},
-        {'\x80', None, "magnet:?xt=urn:btih:01%8023"},
+        {'\x00', ControlCharacter, ""},           {'\x1F', ControlCharacter, ""},
+        {' ', None, "magnet:?xt=urn:btih:01 23"}, {'~', None, "magnet:?xt=urn:btih:01~23"},
+        {'\x7F', ControlCharacter, ""},           {'\x80', None, "magnet:?xt=urn:btih:01%8023"},
     };
     for (auto const& [byte, fault, link] : cases) {
         UnwrappedThunderLink const unwrapped =

@@ -22,10 +22,12 @@ std::string LocalHostName(std::size_t size)
 {
     std::string const suffix = ".localhost";
     std::string name;
-    while (name.size() + suffix.size() < size)
+    while (name.size() + suffix.size() < size) {
         name += (name.size() % 50 == 49) ? '.' : 'h';
-    if (!name.empty() && name.back() == '.')
+    }
+    if (!name.empty() && name.back() == '.') {
         name.back() = 'h';
+    }
     return name + suffix;
 }
 
@@ -34,8 +36,9 @@ protected:
     void SetUp() override
     {
         // A proxy in the environment must not be used: the fetch goes straight to the server.
-        for (char const* name : {"http_proxy", "HTTP_PROXY", "all_proxy"})
+        for (char const* name : {"http_proxy", "HTTP_PROXY", "all_proxy"}) {
             (void)::setenv(name, "http://127.0.0.1:1", 1);
+        }
         ASSERT_TRUE(server.Listening());
     }
 
@@ -53,10 +56,14 @@ TEST_F(HttpFetchTest, SendsTheKeywordsBytesEscapedAndCutsAtTheHash)
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].raw, "GET /search/a%20b%D6%D0 HTTP/1.0\r\n"
-                               "Host: " + server.HostAndPort() + "\r\n"
-                               "User-Agent: " + Agent + "\r\n"
-                               "Accept: */*\r\n"
-                               "\r\n");
+                               "Host: " +
+                                   server.HostAndPort() +
+                                   "\r\n"
+                                   "User-Agent: " +
+                                   Agent +
+                                   "\r\n"
+                                   "Accept: */*\r\n"
+                                   "\r\n");
 
     std::pair<std::string, std::string> const cases[] = {
         {"/search/ab#c/1-1.html", "/search/ab"},
@@ -119,14 +126,12 @@ TEST_F(HttpFetchTest, ReturnsWhateverBodyArrived)
     server.Route("/reset", Scenario::ResetMidBody(page, 2000));
     server.Route("/zero", Scenario::Fixed(std::string("ab\0cd", 5)));
     std::pair<std::string, std::string> const cases[] = {
-        {"/missing", "<h1>404</h1>"},
-        {"/chunked", page},
-        {"/no-length", page},
-        {"/reset", page.substr(0, 2000)},
+        {"/missing", "<h1>404</h1>"},        {"/chunked", page}, {"/no-length", page}, {"/reset", page.substr(0, 2000)},
         {"/zero", std::string("ab\0cd", 5)},
     };
-    for (auto const& [target, body] : cases)
+    for (auto const& [target, body] : cases) {
         EXPECT_EQ(Fetch(server.Url(target)).Bytes(), body) << target;
+    }
 }
 
 TEST_F(HttpFetchTest, NothingListeningGivesTheEmptyBuffer)
@@ -187,8 +192,9 @@ TEST_F(HttpFetchTest, TellsWhetherTheSiteAnswered)
         {"ftp://127.0.0.1/", SiteReply::NotAsked},
         {"", SiteReply::NotAsked},
     };
-    for (auto const& [url, reply] : cases)
+    for (auto const& [url, reply] : cases) {
         EXPECT_EQ(HttpFetch(Text(url)).reply, reply) << url;
+    }
     platform::http::SetSessionBounds(bounds);
 }
 
@@ -197,7 +203,8 @@ TEST_F(HttpFetchTest, TellsWhetherTheSiteAnswered)
 // names a loopback port where nothing listens (scripts/private-net --resolv), and says so here.
 TEST(HttpFetchNameTest, ANameNotFoundIsSilence)
 {
-    if (std::getenv("TOLVANE_CLOSED_RESOLVER") == nullptr)
+    if (std::getenv("TOLVANE_CLOSED_RESOLVER") == nullptr) {
         GTEST_SKIP() << "runs only through scripts/private-net --resolv (ctest: search_name_not_found_tests)";
+    }
     EXPECT_EQ(HttpFetch(Text("http://tolvane-no-such-name.invalid/search/abc/1-1.html")).reply, SiteReply::Silent);
 }

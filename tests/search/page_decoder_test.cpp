@@ -10,7 +10,10 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::string Bytes(Text const& text) { return std::string(text.Bytes()); }
+std::string Bytes(Text const& text)
+{
+    return std::string(text.Bytes());
+}
 
 TEST(PageDecoderTest, PercentDecodingWithoutConversion)
 {
@@ -20,14 +23,16 @@ TEST(PageDecoderTest, PercentDecodingWithoutConversion)
         {"%e4%b8%ad", "\xE4\xB8\xAD"},
         {"%E4%B8%AD", "\xE4\xB8\xAD"},
         {"%2b", "+"},
-        {"100%</b>", "100\xDE" "b>"},
+        {"100%</b>", "100\xDE"
+                     "b>"},
         {"%zz", "\xDE"},
         {"x%00y", "xy"},
         {"ab%", "ab"},
         {"ab%4", "ab@"},
         {"ab%z", "ab\xE0"},
         {"%4G", ">"},
-        {"%%41", "\xE4" "1"},
+        {"%%41", "\xE4"
+                 "1"},
         {"a+b c", "a+b c"},
         {"&amp;%26", "&amp;&"},
         {"%FF%80", "\xFF\x80"},
@@ -89,14 +94,14 @@ TEST(Utf8ToGbkTest, ConvertsAndMarksWhatCannotBeConverted)
         {"\xE4\xB8\xAD", "\xD6\xD0"},
         {"", ""},
         {"abc", "abc"},
-        {"\xEF\xBC\x9A", "\xA3\xBA"},        // the full-width colon
-        {"\xC3\xA9", "\xA8\xA6"},            // é is in GBK
-        {"\xFF", "?"},                       // never valid in UTF-8
-        {"a\xE4\xB8z", "a?z"},               // one truncated sequence, one mark
-        {"\xC0\xAF", "??"},                  // an overlong form: two ill-formed bytes
-        {"\xED\xA0\x80", "???"},             // an encoded surrogate
-        {"\xED\x95\x9C", "?"},               // a Hangul syllable GBK lacks
-        {"\xF0\x9F\x98\x80!", "?!"},         // outside the BMP: one mark for the pair
+        {"\xEF\xBC\x9A", "\xA3\xBA"}, // the full-width colon
+        {"\xC3\xA9", "\xA8\xA6"},     // é is in GBK
+        {"\xFF", "?"},                // never valid in UTF-8
+        {"a\xE4\xB8z", "a?z"},        // one truncated sequence, one mark
+        {"\xC0\xAF", "??"},           // an overlong form: two ill-formed bytes
+        {"\xED\xA0\x80", "???"},      // an encoded surrogate
+        {"\xED\x95\x9C", "?"},        // a Hangul syllable GBK lacks
+        {"\xF0\x9F\x98\x80!", "?!"},  // outside the BMP: one mark for the pair
     };
     for (auto const& [utf8, gbk] : cases) {
         EXPECT_EQ(Bytes(Utf8ToGbk(Text(utf8))), gbk) << utf8;
@@ -108,7 +113,8 @@ TEST(CodeUnitBufferTest, HoldsUnitsWithATerminatingZero)
     ByteBuffer const units = MultiByteToUtf16(Text("A\xE4\xB8\xAD"));
     ASSERT_EQ(units.Size(), 6u);
     std::u16string const expected = u"A\u4E2D";
-    EXPECT_EQ(std::u16string_view(reinterpret_cast<char16_t const*>(units.Data()), 3), std::u16string_view(expected.c_str(), 3));
+    EXPECT_EQ(std::u16string_view(reinterpret_cast<char16_t const*>(units.Data()), 3),
+              std::u16string_view(expected.c_str(), 3));
 
     ByteBuffer const empty = MultiByteToUtf16(Text());
     EXPECT_EQ(empty.Bytes(), "\0\0"sv);

@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string Bytes(Text const& text) { return std::string(text.Bytes()); }
+std::string Bytes(Text const& text)
+{
+    return std::string(text.Bytes());
+}
 
 struct OnePair {
     std::string_view text;
@@ -47,7 +50,9 @@ TEST(ReplacePairsTest, OnePair)
         {"abc", std::nullopt, 0, false, "", "X", "abc"},
         {"ab", std::nullopt, 0, false, "abc", "X", "ab"},
         // a double-byte character is stepped over whole: its trail byte never starts a match
-        {"\x81\x41" "A", std::nullopt, 0, false, "A", "X", "\x81\x41X"},
+        {"\x81\x41"
+         "A",
+         std::nullopt, 0, false, "A", "X", "\x81\x41X"},
         {"\xB0\x41\x41", std::nullopt, 0, false, "AA", "X", "\xB0\x41\x41"},
         {"a\x81\x41", std::nullopt, 0, false, "\x81\x41", "X", "aX"},
         {"x\x81", std::nullopt, 0, false, "x", "Y", "Y\x81"},

@@ -24,12 +24,24 @@ std::string ResultPage(std::vector<ResultEntry> const& entries, std::string cons
                        beforeList;
     for (auto const& e : entries) {
         page += "<div class=\"item\">\n"
-                "<h3><a href=\"/detail/1.html\" target=\"_blank\">" + e.title + "</a></h3>\n"
-                "<span class=\"cpill fileType1\">" + e.type + "</span>\n"
-                "文件大小：<b>" + e.size + "</b>\n"
-                "下载热度：<b>" + e.heat + "</b>\n"
-                "<a href=\"" + e.magnet + "\" class=\"download\">磁力链接</a>\n"
-                "<a href=\"" + e.thunder + "\" class=\"download\">迅雷链接</a>\n"
+                "<h3><a href=\"/detail/1.html\" target=\"_blank\">" +
+                e.title +
+                "</a></h3>\n"
+                "<span class=\"cpill fileType1\">" +
+                e.type +
+                "</span>\n"
+                "文件大小：<b>" +
+                e.size +
+                "</b>\n"
+                "下载热度：<b>" +
+                e.heat +
+                "</b>\n"
+                "<a href=\"" +
+                e.magnet +
+                "\" class=\"download\">磁力链接</a>\n"
+                "<a href=\"" +
+                e.thunder +
+                "\" class=\"download\">迅雷链接</a>\n"
                 "</div>\n";
     }
     return page + "</div>\n</body>\n</html>\n";
@@ -119,14 +131,15 @@ std::string GeneratedResultPage(int results)
                 "</a></h3>\n<div class=\"info\">\n<span class=\"cpill fileType" + std::to_string(type + 1) + "\">" +
                 types[type] + "</span>\n文件大小：<b>" + resultSize + "</b>\n下载热度：<b>" + std::to_string(heat) +
                 "</b>\n创建时间：<em>20" + std::to_string(year) + "-0" + std::to_string(month) + "-1" +
-                std::to_string(day) + "</em>\n</div>\n<ul class=\"files\">\n<li>" + PercentEncoded(name) +
-                ".mkv <em>" + fileSize + "</em></li>\n<li>" + PercentEncoded("说明") + ".txt <em>" + noteSize +
+                std::to_string(day) + "</em>\n</div>\n<ul class=\"files\">\n<li>" + PercentEncoded(name) + ".mkv <em>" +
+                fileSize + "</em></li>\n<li>" + PercentEncoded("说明") + ".txt <em>" + noteSize +
                 "</em></li>\n</ul>\n<div class=\"links\">\n";
         if (i % 499 != 0) {
             page += "<a href=\"magnet:?xt=urn:btih:" + hash + "&dn=" + PercentEncoded(name) +
                     "\" class=\"download\">磁力链接</a>\n";
         }
-        page += "<a href=\"thunder://QUFtYWduZXQ6P3h0PXVybjpidGloOg" + hash + "=\" class=\"download\">迅雷链接</a>\n"
+        page += "<a href=\"thunder://QUFtYWduZXQ6P3h0PXVybjpidGloOg" + hash +
+                "=\" class=\"download\">迅雷链接</a>\n"
                 "</div>\n</div>\n";
     }
     return page + "</div>\n<div class=\"footer\">示例站点，仅供演示，内容均为虚构。</div>\n</body>\n</html>\n";

@@ -6,7 +6,7 @@
 // Result pages in the index site's layout, for the search tests: every field on a line of its
 // own, as the site writes them.
 struct ResultEntry {
-    std::string title;   // the title's HTML, font tags and all
+    std::string title; // the title's HTML, font tags and all
     std::string type;
     std::string size;
     std::string heat;

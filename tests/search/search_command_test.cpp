@@ -1,12 +1,12 @@
-#include "app/transfer_waiter.h"
 #include "app/main_window.h"
 #include "app/main_window_view.h"
+#include "app/transfer_waiter.h"
 #include "common/gbk_literal.h"
 #include "common/hosts.h"
-#include "platform/ui/run_while_busy.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/report_list.h"
+#include "platform/ui/run_while_busy.h"
 #include "platform/ui/status_bar.h"
 #include "result_pages.h"
 #include "support/gui_fixture.h"
@@ -31,8 +31,14 @@ namespace {
 using testsupport::LoopbackServer;
 using testsupport::Scenario;
 
-std::string Bytes(Text const& text) { return std::string(text.Bytes()); }
-std::string G(char const* utf8) { return Bytes(Gbk(utf8)); }
+std::string Bytes(Text const& text)
+{
+    return std::string(text.Bytes());
+}
+std::string G(char const* utf8)
+{
+    return Bytes(Gbk(utf8));
+}
 
 // Searches through the real window on the test's application: the keyword goes into the search
 // box and the search button is clicked, and every fetch waits the way it waits in the program.
@@ -72,7 +78,9 @@ protected:
     [[nodiscard]] std::vector<std::string> Targets() const
     {
         std::vector<std::string> targets;
-        for (auto const& request : server.Requests()) targets.push_back(request.target);
+        for (auto const& request : server.Requests()) {
+            targets.push_back(request.target);
+        }
         return targets;
     }
 
@@ -82,9 +90,9 @@ protected:
     // The export record of one numbered entry of NumberedEntries, in GBK.
     static std::string Record(std::string const& n, int i)
     {
-        return G("片名 ") + n + G(" kw 高清") + "  " + G("文件类型:视频") + "  " + G("文件大小:") +
-               std::to_string(i) + ".5 GB\r\n" + G("磁力链接 ") + "magnet:?xt=urn:btih:" + n + "&dn=" + n +
-               "\r\n" + G("迅雷链接 ") + "thunder://" + n + "\r\n\r\n";
+        return G("片名 ") + n + G(" kw 高清") + "  " + G("文件类型:视频") + "  " + G("文件大小:") + std::to_string(i) +
+               ".5 GB\r\n" + G("磁力链接 ") + "magnet:?xt=urn:btih:" + n + "&dn=" + n + "\r\n" + G("迅雷链接 ") +
+               "thunder://" + n + "\r\n\r\n";
     }
 
     Text const configuredSiteHost = SiteHost(); // the build's, given back after each test
@@ -199,8 +207,7 @@ TEST_F(SearchTest, ASecondSearchReplacesTheRowsAndAddsToTheExportBuffer)
     EXPECT_EQ(Cell(0, 5), "magnet:?xt=urn:btih:b1&dn=b1");
     EXPECT_EQ(Cell(1, 0), "2");
     EXPECT_EQ(Cell(1, 5), "magnet:?xt=urn:btih:c1&dn=c1");
-    EXPECT_EQ(ExportBuffer(),
-              Record("a1", 1) + Record("a2", 2) + Record("a3", 3) + Record("b1", 1) + Record("c1", 1));
+    EXPECT_EQ(ExportBuffer(), Record("a1", 1) + Record("a2", 2) + Record("a3", 3) + Record("b1", 1) + Record("c1", 1));
     EXPECT_EQ(StatusPane(), G("共获取2条种子信息"));
 }
 
@@ -398,7 +405,8 @@ TEST_F(SearchTest, WhileAPageIsFetchedTheListIsEmptyAndTheButtonSaysSo)
     ASSERT_EQ(StatusPane(), G("共获取2条种子信息"));
 
     // Page 1 of the next search comes slowly; a timer looks at the window while it waits.
-    server.Route("/search/next/1-1.html", Scenario::Drip(ResultPage(NumberedEntries("x", 1)), std::chrono::milliseconds(1)));
+    server.Route("/search/next/1-1.html",
+                 Scenario::Drip(ResultPage(NumberedEntries("x", 1)), std::chrono::milliseconds(1)));
     server.Route("/search/next/2-1.html", Scenario::Fixed(""));
     struct Seen {
         std::string caption;
@@ -408,7 +416,9 @@ TEST_F(SearchTest, WhileAPageIsFetchedTheListIsEmptyAndTheButtonSaysSo)
     std::optional<Seen> seen;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!seen && platform::ui::IsBusy()) seen = Seen{SearchButtonCaption(), 超级列表框1::RowCount(), StatusPane()};
+        if (!seen && platform::ui::IsBusy()) {
+            seen = Seen{SearchButtonCaption(), 超级列表框1::RowCount(), StatusPane()};
+        }
     });
     look.start(1);
     Search("next");

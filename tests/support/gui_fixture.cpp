@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 

@@ -48,8 +48,9 @@ public:
     [[nodiscard]] bool Valid() const noexcept { return fd_ >= 0; }
     void Reset() noexcept
     {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             (void)::close(fd_);
+        }
         fd_ = -1;
     }
 
@@ -65,8 +66,9 @@ std::string StatusLine(Scenario const& s)
 std::string Head(Scenario const& s, std::string_view framing)
 {
     std::string head = StatusLine(s);
-    for (auto const& line : s.headers)
+    for (auto const& line : s.headers) {
         head += line + "\r\n";
+    }
     head += framing;
     head += "Connection: close\r\n\r\n";
     return head;
@@ -82,8 +84,9 @@ std::string TargetOf(std::string_view head)
     auto const lineEnd = head.find("\r\n");
     std::string_view line = head.substr(0, lineEnd);
     auto const first = line.find(' ');
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     line.remove_prefix(first + 1);
     return std::string(line.substr(0, line.find(' ')));
 }
@@ -155,8 +158,9 @@ Scenario Scenario::Redirect(std::string location, std::string setCookie)
     s.status = 302;
     s.reason = "Found";
     s.headers.push_back("Location: " + location);
-    if (!setCookie.empty())
+    if (!setCookie.empty()) {
         s.headers.push_back("Set-Cookie: " + setCookie);
+    }
     s.body = "moved";
     return s;
 }
@@ -216,10 +220,12 @@ struct LoopbackServer::Impl {
         pollfd fds[2] = {{fd, events, 0}, {stopEvent.Get(), POLLIN, 0}};
         for (;;) {
             int const n = ::poll(fds, 2, timeoutMs);
-            if (n < 0 && errno == EINTR)
+            if (n < 0 && errno == EINTR) {
                 continue;
-            if (n <= 0 || (fds[1].revents & POLLIN))
+            }
+            if (n <= 0 || (fds[1].revents & POLLIN)) {
                 return false;
+            }
             return (fds[0].revents & (events | POLLHUP | POLLERR)) != 0;
         }
     }
@@ -235,12 +241,14 @@ struct LoopbackServer::Impl {
     [[nodiscard]] bool SendAll(int fd, std::string_view bytes) const
     {
         while (!bytes.empty()) {
-            if (!WaitFor(fd, POLLOUT))
+            if (!WaitFor(fd, POLLOUT)) {
                 return false;
+            }
             ssize_t const sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (sent < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
                     continue;
+                }
                 return false;
             }
             bytes.remove_prefix(static_cast<std::size_t>(sent));
@@ -255,13 +263,16 @@ struct LoopbackServer::Impl {
         std::string head;
         char buffer[4096];
         while (head.find("\r\n\r\n") == std::string::npos && head.size() < MaxRequestHead) {
-            if (!WaitFor(fd, POLLIN))
+            if (!WaitFor(fd, POLLIN)) {
                 break;
+            }
             ssize_t const got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
                 continue;
-            if (got <= 0)
+            }
+            if (got <= 0) {
                 break;
+            }
             head.append(buffer, static_cast<std::size_t>(got));
         }
         return head;
@@ -271,8 +282,9 @@ struct LoopbackServer::Impl {
     {
         int const fd = connection.Get();
         std::string const head = ReadHead(fd);
-        if (head.empty())
+        if (head.empty()) {
             return;
+        }
         RecordedRequest request{head, TargetOf(head)};
         Scenario scenario;
         {
@@ -281,8 +293,9 @@ struct LoopbackServer::Impl {
             scenario = it != routes.end() ? it->second : fallback;
             requests.push_back(std::move(request));
         }
-        if (Answer(fd, scenario))
+        if (Answer(fd, scenario)) {
             CloseGracefully(fd);
+        }
     }
 
     // Ends the answer with a FIN and waits (bounded) for the client to close its side, so that
@@ -293,8 +306,9 @@ struct LoopbackServer::Impl {
         char buffer[1024];
         while (WaitFor(fd, POLLIN, 2000)) {
             ssize_t const got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                 return;
+            }
         }
     }
 
@@ -306,15 +320,9 @@ struct LoopbackServer::Impl {
         case Kind::Fixed:
             (void)SendAll(fd, Head(s, LengthHeader(static_cast<std::int64_t>(s.body.size()))) + s.body);
             return true;
-        case Kind::CloseDelimited:
-            (void)SendAll(fd, Head(s, "") + s.body);
-            return true;
-        case Kind::WrongLength:
-            (void)SendAll(fd, Head(s, LengthHeader(s.announcedLength)) + s.body);
-            return true;
-        case Kind::Raw:
-            (void)SendAll(fd, s.body);
-            return true;
+        case Kind::CloseDelimited: (void)SendAll(fd, Head(s, "") + s.body); return true;
+        case Kind::WrongLength: (void)SendAll(fd, Head(s, LengthHeader(s.announcedLength)) + s.body); return true;
+        case Kind::Raw: (void)SendAll(fd, s.body); return true;
         case Kind::Chunked: {
             std::string out = Head(s, "Transfer-Encoding: chunked\r\n");
             for (std::size_t at = 0; at < s.body.size(); at += s.chunkSize) {
@@ -330,10 +338,11 @@ struct LoopbackServer::Impl {
             return true;
         }
         case Kind::ResetMidBody: {
-            std::string const part = Head(s, LengthHeader(static_cast<std::int64_t>(s.body.size())))
-                + s.body.substr(0, s.sentBeforeReset);
-            if (!SendAll(fd, part))
+            std::string const part =
+                Head(s, LengthHeader(static_cast<std::int64_t>(s.body.size()))) + s.body.substr(0, s.sentBeforeReset);
+            if (!SendAll(fd, part)) {
                 return false;
+            }
             // Give the client a moment to take the bytes before the reset arrives, so what it
             // returns is exactly the part sent.
             (void)Pause(fd, std::chrono::milliseconds(50));
@@ -348,11 +357,13 @@ struct LoopbackServer::Impl {
             }
             return false;
         case Kind::Drip: {
-            if (!SendAll(fd, Head(s, LengthHeader(static_cast<std::int64_t>(s.body.size())))))
+            if (!SendAll(fd, Head(s, LengthHeader(static_cast<std::int64_t>(s.body.size()))))) {
                 return false;
+            }
             for (char const c : s.body) {
-                if (!Pause(fd, s.interval) || !SendAll(fd, std::string_view(&c, 1)))
+                if (!Pause(fd, s.interval) || !SendAll(fd, std::string_view(&c, 1))) {
                     return false;
+                }
             }
             return true;
         }
@@ -364,8 +375,9 @@ struct LoopbackServer::Impl {
     {
         while (WaitFor(listener.Get(), POLLIN)) {
             int const fd = ::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
                 continue;
+            }
             std::lock_guard lock(mutex);
             ++connections;
             std::erase_if(workers, [](Worker& worker) {
@@ -389,8 +401,9 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>())
 {
     impl_->stopEvent = UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     impl_->listener = UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!impl_->stopEvent.Valid() || !impl_->listener.Valid())
+    if (!impl_->stopEvent.Valid() || !impl_->listener.Valid()) {
         return;
+    }
     int const yes = 1;
     (void)::setsockopt(impl_->listener.Get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
@@ -398,10 +411,11 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>())
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(impl_->listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(impl_->listener.Get(), 64) != 0
-        || ::getsockname(impl_->listener.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (::bind(impl_->listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(impl_->listener.Get(), 64) != 0 ||
+        ::getsockname(impl_->listener.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return;
+    }
     port_ = ntohs(address.sin_port);
     impl_->acceptor = std::thread([impl = impl_.get()] { impl->AcceptLoop(); });
 }
@@ -410,11 +424,13 @@ LoopbackServer::~LoopbackServer()
 {
     std::uint64_t const one = 1;
     (void)!::write(impl_->stopEvent.Get(), &one, sizeof one);
-    if (impl_->acceptor.joinable())
+    if (impl_->acceptor.joinable()) {
         impl_->acceptor.join();
+    }
     // The acceptor has ended, so no worker is added any more.
-    for (auto& worker : impl_->workers)
+    for (auto& worker : impl_->workers) {
         worker.thread.join();
+    }
 }
 
 std::string LoopbackServer::HostAndPort() const

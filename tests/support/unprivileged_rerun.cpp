@@ -33,8 +33,8 @@ public:
         std::string pattern = "/tmp/tolvane-unprivileged.XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
-            fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                    | fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
         }
     }
     ~SharedFolder()
@@ -114,8 +114,8 @@ bool RanAsUnprivilegedUser()
     }
     fs::path const program = shared.Path() / "test-program";
     fs::copy_file("/proc/self/exe", program);
-    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-            | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
     fs::path const temporary = shared.Path() / "tmp";
     fs::create_directory(temporary);
     if (chown(temporary.c_str(), nobody, nobody) != 0) {
@@ -123,8 +123,14 @@ bool RanAsUnprivilegedUser()
         return true;
     }
 
-    std::vector<std::string> arguments = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
-        program.string(), "--gtest_filter=" + thisCase, "--gtest_color=no"};
+    std::vector<std::string> arguments = {"setpriv",
+                                          "--reuid=65534",
+                                          "--regid=65534",
+                                          "--clear-groups",
+                                          "--",
+                                          program.string(),
+                                          "--gtest_filter=" + thisCase,
+                                          "--gtest_color=no"};
     std::vector<std::string> environment = UnprivilegedEnvironment(shared.Path(), temporary);
     int output[2];
     if (pipe(output) != 0) {
@@ -138,8 +144,8 @@ bool RanAsUnprivilegedUser()
     posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     pid_t child = 0;
-    int const spawned = posix_spawnp(&child, "setpriv", &actions, nullptr, Pointers(arguments).data(),
-        Pointers(environment).data());
+    int const spawned =
+        posix_spawnp(&child, "setpriv", &actions, nullptr, Pointers(arguments).data(), Pointers(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     (void)close(output[1]);
     std::string log;
@@ -162,7 +168,8 @@ bool RanAsUnprivilegedUser()
     bool const passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     // A filter that selected nothing also ends with 0; the copy must say it ran and passed the case.
     EXPECT_TRUE(passed && log.find("[  PASSED  ] 1 test.") != std::string::npos)
-        << thisCase << " as uid " << nobody << ":\n" << log;
+        << thisCase << " as uid " << nobody << ":\n"
+        << log;
     return true;
 }
 

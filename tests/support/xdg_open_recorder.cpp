@@ -77,9 +77,7 @@ bool StandInRunning()
 
 } // namespace
 
-XdgOpenRecorder::XdgOpenRecorder()
-    : folder_(MakeFolder())
-    , record_(folder_ / "calls")
+XdgOpenRecorder::XdgOpenRecorder() : folder_(MakeFolder()), record_(folder_ / "calls")
 {
     std::filesystem::path const script = folder_ / "xdg-open";
     {

@@ -28,7 +28,7 @@ public:
     // Waits until at least `count` records are complete (the opener does not wait for the
     // stand-in), at most `limit`; then the records so far.
     [[nodiscard]] std::vector<OpenCall> WaitForCalls(std::size_t count,
-        std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+                                                     std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
     // The opener leaves each xdg-open to run on its own, an orphan. From this call on, this
     // process adopts the orphans (it becomes their subreaper) until the recorder goes, so that
     // WaitForStandInsToEnd can see them.

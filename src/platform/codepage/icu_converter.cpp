@@ -40,7 +40,10 @@ Windows936::Windows936() : impl_(std::make_unique<Impl>())
 
 Windows936::~Windows936() = default;
 
-bool Windows936::Opened() const noexcept { return impl_->converter != nullptr; }
+bool Windows936::Opened() const noexcept
+{
+    return impl_->converter != nullptr;
+}
 
 std::optional<char16_t> Windows936::Decode(std::string_view bytes)
 {
@@ -49,8 +52,8 @@ std::optional<char16_t> Windows936::Decode(std::string_view bytes)
     }
     UChar units[4];
     UErrorCode status = U_ZERO_ERROR;
-    int32_t const length = ucnv_toUChars(impl_->converter.get(), units, 4, bytes.data(),
-                                         static_cast<int32_t>(bytes.size()), &status);
+    int32_t const length =
+        ucnv_toUChars(impl_->converter.get(), units, 4, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status) || length != 1) {
         return std::nullopt;
     }

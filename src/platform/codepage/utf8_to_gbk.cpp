@@ -13,7 +13,8 @@ namespace {
 // a surrogate pair in UTF-16: one character the table lacks.
 char* PutCharacter(GbkTable const& table, char32_t codePoint, char* to) noexcept
 {
-    return GbkTable::PutCode(codePoint > 0xFFFF ? std::uint16_t{'?'} : table.Code(static_cast<char16_t>(codePoint)), to);
+    return GbkTable::PutCode(codePoint > 0xFFFF ? std::uint16_t{'?'} : table.Code(static_cast<char16_t>(codePoint)),
+                             to);
 }
 
 } // namespace
@@ -76,6 +77,9 @@ void Utf8ToGbkWriter::Write(std::string_view utf8)
     pendingSize_ += utf8.size() - used;
 }
 
-void Utf8ToGbkWriter::Finish() { DrainPending(true); }
+void Utf8ToGbkWriter::Finish()
+{
+    DrainPending(true);
+}
 
 } // namespace platform::codepage

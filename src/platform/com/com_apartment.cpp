@@ -5,7 +5,10 @@ namespace {
 thread_local int count = 0;
 }
 
-void CoInitialize() { ++count; }
+void CoInitialize()
+{
+    ++count;
+}
 
 void CoUninitialize()
 {
@@ -14,6 +17,9 @@ void CoUninitialize()
     }
 }
 
-int InitializationCount() { return count; }
+int InitializationCount()
+{
+    return count;
+}
 
 } // namespace platform::com

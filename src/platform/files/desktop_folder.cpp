@@ -22,8 +22,8 @@ std::string HomeFolder()
     std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
-        && found->pw_dir != nullptr) {
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
         return found->pw_dir;
     }
     return {};
@@ -73,8 +73,8 @@ std::optional<std::string> DesktopEntry(std::string_view line, std::string const
         value += c;
     }
     constexpr std::string_view homeVariable = "$HOME";
-    if (value.compare(0, homeVariable.size(), homeVariable) == 0
-        && (value.size() == homeVariable.size() || value[homeVariable.size()] == '/')) {
+    if (value.compare(0, homeVariable.size(), homeVariable) == 0 &&
+        (value.size() == homeVariable.size() || value[homeVariable.size()] == '/')) {
         value = home + value.substr(homeVariable.size());
     } else if (value.empty() || value[0] != '/') {
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "crack_url.h"
 
-#include "curl_handles.h"
 #include "common/percent_encode.h"
+#include "curl_handles.h"
 
 #include <charconv>
 
@@ -22,8 +22,9 @@ std::string Part(CURLU* url, CURLUPart part, bool* present = nullptr)
     char* raw = nullptr;
     CURLUcode const code = curl_url_get(url, part, &raw, 0);
     CurlString const text(raw);
-    if (present)
+    if (present) {
         *present = code == CURLUE_OK && text;
+    }
     return code == CURLUE_OK && text ? std::string(text.get()) : std::string();
 }
 
@@ -31,17 +32,20 @@ std::string Part(CURLU* url, CURLUPart part, bool* present = nullptr)
 
 std::optional<UrlParts> CrackUrl(std::string_view url)
 {
-    if (!GlobalInit())
+    if (!GlobalInit()) {
         return std::nullopt;
+    }
     UrlHandle const handle(curl_url());
-    if (!handle)
+    if (!handle) {
         return std::nullopt;
+    }
     // The parser removes dot segments while it splits; without CURLU_URLENCODE it escapes nothing.
     // https://curl.se/libcurl/c/curl_url_set.html
     std::string const escaped = EscapeRefusedBytes(url);
-    if (curl_url_set(handle.get(), CURLUPART_URL, escaped.c_str(), CURLU_ALLOW_SPACE | CURLU_NON_SUPPORT_SCHEME)
-        != CURLUE_OK)
+    if (curl_url_set(handle.get(), CURLUPART_URL, escaped.c_str(), CURLU_ALLOW_SPACE | CURLU_NON_SUPPORT_SCHEME) !=
+        CURLUE_OK) {
         return std::nullopt;
+    }
 
     UrlParts parts;
     parts.scheme = Part(handle.get(), CURLUPART_SCHEME);
@@ -56,12 +60,15 @@ std::optional<UrlParts> CrackUrl(std::string_view url)
     bool hasFragment = false;
     std::string const query = Part(handle.get(), CURLUPART_QUERY, &hasQuery);
     std::string const fragment = Part(handle.get(), CURLUPART_FRAGMENT, &hasFragment);
-    if (hasQuery)
+    if (hasQuery) {
         parts.path += "?" + query;
-    if (hasFragment)
+    }
+    if (hasFragment) {
         parts.path += "#" + fragment;
-    if (parts.scheme.empty() || parts.host.empty())
+    }
+    if (parts.scheme.empty() || parts.host.empty()) {
         return std::nullopt;
+    }
     return parts;
 }
 

@@ -28,14 +28,15 @@ void UnlockShare(CURL*, curl_lock_data data, void* locks) noexcept
 ShareHandle OpenShare(ShareLocks& locks)
 {
     ShareHandle share(curl_share_init());
-    if (!share)
+    if (!share) {
         return nullptr;
-    bool const ok = curl_share_setopt(share.get(), CURLSHOPT_USERDATA, &locks) == CURLSHE_OK
-        && curl_share_setopt(share.get(), CURLSHOPT_LOCKFUNC, LockShare) == CURLSHE_OK
-        && curl_share_setopt(share.get(), CURLSHOPT_UNLOCKFUNC, UnlockShare) == CURLSHE_OK
-        && curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK
-        && curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK
-        && curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) == CURLSHE_OK;
+    }
+    bool const ok = curl_share_setopt(share.get(), CURLSHOPT_USERDATA, &locks) == CURLSHE_OK &&
+                    curl_share_setopt(share.get(), CURLSHOPT_LOCKFUNC, LockShare) == CURLSHE_OK &&
+                    curl_share_setopt(share.get(), CURLSHOPT_UNLOCKFUNC, UnlockShare) == CURLSHE_OK &&
+                    curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK &&
+                    curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
+                    curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) == CURLSHE_OK;
     return ok ? std::move(share) : nullptr;
 }
 
@@ -60,8 +61,9 @@ CURLSH* SessionShare()
 {
     static Session session;
     std::lock_guard lock(session.opening);
-    if (!session.share && GlobalInit())
+    if (!session.share && GlobalInit()) {
         session.share = OpenShare(session.locks);
+    }
     return session.share.get();
 }
 

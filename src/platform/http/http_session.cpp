@@ -89,11 +89,12 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
     std::string_view const line(data, bytes);
     constexpr std::string_view LengthName = "Content-Length:";
     try {
-        if (line.starts_with("HTTP/"))
+        if (line.starts_with("HTTP/")) {
             transfer.contentLength.reset();
-        else if (line.size() >= LengthName.size()
-                 && ::strncasecmp(line.data(), LengthName.data(), LengthName.size()) == 0)
+        } else if (line.size() >= LengthName.size() &&
+                   ::strncasecmp(line.data(), LengthName.data(), LengthName.size()) == 0) {
             transfer.contentLength = std::string(line.substr(LengthName.size())); // ReadSize skips the blanks
+        }
     } catch (...) {
         DropBody(transfer);
         return 0; // not the count given: the transfer ends with CURLE_WRITE_ERROR
@@ -106,8 +107,9 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
 int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept
 {
     auto& transfer = *static_cast<Transfer*>(user);
-    if (Clock::now() - transfer.lastByte < transfer.noData)
+    if (Clock::now() - transfer.lastByte < transfer.noData) {
         return 0;
+    }
     transfer.stalled = true;
     return 1;
 }
@@ -115,28 +117,19 @@ int CheckProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) no
 Outcome OutcomeOf(CURLcode code, Transfer const& transfer)
 {
     switch (code) {
-    case CURLE_OK:
-        return Outcome::Complete;
-    case CURLE_WRITE_ERROR:
-        return transfer.capped ? Outcome::Capped : Outcome::Failed;
-    case CURLE_ABORTED_BY_CALLBACK:
-        return transfer.stalled ? Outcome::Stalled : Outcome::Failed;
-    case CURLE_OPERATION_TIMEDOUT:
-        return Outcome::TimedOut;
+    case CURLE_OK: return Outcome::Complete;
+    case CURLE_WRITE_ERROR: return transfer.capped ? Outcome::Capped : Outcome::Failed;
+    case CURLE_ABORTED_BY_CALLBACK: return transfer.stalled ? Outcome::Stalled : Outcome::Failed;
+    case CURLE_OPERATION_TIMEDOUT: return Outcome::TimedOut;
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-        return Outcome::Broken;
+    case CURLE_GOT_NOTHING: return Outcome::Broken;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-        return Outcome::NoConnection;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return Outcome::TooManyRedirects;
+    case CURLE_COULDNT_CONNECT: return Outcome::NoConnection;
+    case CURLE_TOO_MANY_REDIRECTS: return Outcome::TooManyRedirects;
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return Outcome::BadUrl;
-    default:
-        return Outcome::Failed;
+    case CURLE_UNSUPPORTED_PROTOCOL: return Outcome::BadUrl;
+    default: return Outcome::Failed;
     }
 }
 
@@ -180,9 +173,9 @@ bool Configure(CURL* easy, CURLSH* share, Request const& request, std::string co
               curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK;
     if (ok && (!request.user.empty() || !request.password.empty())) {
         // More than one method: the credentials go out only when the server asks for them.
-        ok = curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str()) == CURLE_OK
-            && curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str()) == CURLE_OK
-            && curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST) == CURLE_OK;
+        ok = curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str()) == CURLE_OK &&
+             curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str()) == CURLE_OK &&
+             curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST) == CURLE_OK;
     }
     return ok;
 }
@@ -204,11 +197,13 @@ bool RefusedForItsLength(CURLcode code, Transfer const& transfer)
 CURLcode PerformIgnoringLength(CURL* easy, Transfer& transfer, Clock::duration left)
 {
     auto const leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-    if (leftMs <= 0)
+    if (leftMs <= 0) {
         return CURLE_OPERATION_TIMEDOUT;
-    if (curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) != CURLE_OK
-        || curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(leftMs)) != CURLE_OK)
+    }
+    if (curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L) != CURLE_OK ||
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(leftMs)) != CURLE_OK) {
         return CURLE_WEIRD_SERVER_REPLY;
+    }
     transfer.body.clear();
     transfer.contentLength.reset();
     transfer.lastByte = Clock::now();
@@ -271,20 +266,22 @@ Response Get(Request const& request)
         Clock::time_point const started = Clock::now();
         transfer.lastByte = started;
         code = curl_easy_perform(easy.get());
-        if (RefusedForItsLength(code, transfer))
+        if (RefusedForItsLength(code, transfer)) {
             code = PerformIgnoringLength(easy.get(), transfer, bounds.whole - (Clock::now() - started));
+        }
     };
-    if (waiter)
+    if (waiter) {
         waiter(run);
-    else
+    } else {
         run();
+    }
 
     response.outcome = OutcomeOf(code, transfer);
     // A connection reused from an earlier transfer opens no socket; a response on it still counts.
     response.answered = transfer.responseCame || transfer.sockets.AnyByteReceived();
     // A name that was not found, or not found in time, means the server was tried.
-    response.tried = response.answered || transfer.sockets.AnySocketOpened()
-        || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_OPERATION_TIMEDOUT;
+    response.tried = response.answered || transfer.sockets.AnySocketOpened() || code == CURLE_COULDNT_RESOLVE_HOST ||
+                     code == CURLE_OPERATION_TIMEDOUT;
     response.askedReadSize = ReadSize(transfer.contentLength);
     response.body = std::move(transfer.body);
     return response;

@@ -54,7 +54,7 @@ struct Response {
 // The session's bounds. Tests set small values; the program keeps the defaults.
 struct SessionBounds {
     std::chrono::milliseconds connect{60'000};
-    std::chrono::milliseconds noData{60'000};  // measured from the last byte that came
+    std::chrono::milliseconds noData{60'000}; // measured from the last byte that came
     std::chrono::milliseconds whole{180'000}; // after which what came so far is returned
     std::size_t bodyCap = std::size_t{32} << 20;
     long maxRedirects = 10;

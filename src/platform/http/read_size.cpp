@@ -15,11 +15,13 @@ constexpr long LargestReadSize = 102400;
 
 long ReadSize(std::optional<std::string_view> announcedLength)
 {
-    if (!announcedLength)
+    if (!announcedLength) {
         return UnknownLengthReadSize;
+    }
     std::string_view text = *announcedLength;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
+    }
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -27,11 +29,13 @@ long ReadSize(std::optional<std::string_view> announcedLength)
     }
     std::uint64_t value = 0;
     auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end == text.data() || negative)
+    if (end == text.data() || negative) {
         return UnknownLengthReadSize;
+    }
     // A length too long to read is still a positive length.
-    if (error == std::errc::result_out_of_range || value >= static_cast<std::uint64_t>(LargestReadSize))
+    if (error == std::errc::result_out_of_range || value >= static_cast<std::uint64_t>(LargestReadSize)) {
         return LargestReadSize;
+    }
     return value == 0 ? UnknownLengthReadSize : static_cast<long>(value) + 1;
 }
 

@@ -12,24 +12,28 @@ namespace platform::http {
 
 UniqueFd::~UniqueFd()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         (void)::close(fd_);
+    }
 }
 
 curl_socket_t SocketWatch::Open(void* watch, curlsocktype purpose, curl_sockaddr* address) noexcept
 {
-    if (purpose != CURLSOCKTYPE_IPCXN)
+    if (purpose != CURLSOCKTYPE_IPCXN) {
         return CURL_SOCKET_BAD;
+    }
     int const fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    if (fd < 0)
+    if (fd < 0) {
         return CURL_SOCKET_BAD;
+    }
     int const duplicate = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     try {
         static_cast<SocketWatch*>(watch)->duplicates_.emplace_back(duplicate);
     } catch (...) {
         // Without a duplicate its count could not be read: no connection rather than a wrong verdict.
-        if (duplicate >= 0)
+        if (duplicate >= 0) {
             (void)::close(duplicate);
+        }
         (void)::close(fd);
         return CURL_SOCKET_BAD;
     }
@@ -44,10 +48,12 @@ bool SocketWatch::AnyByteReceived() const noexcept
     for (auto const& socket : duplicates_) {
         tcp_info info{};
         socklen_t size = sizeof info;
-        if (socket.Get() < 0 || ::getsockopt(socket.Get(), IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || size < Needed)
+        if (socket.Get() < 0 || ::getsockopt(socket.Get(), IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || size < Needed) {
             return true;
-        if (info.tcpi_data_segs_in > 0)
+        }
+        if (info.tcpi_data_segs_in > 0) {
             return true;
+        }
     }
     return false;
 }

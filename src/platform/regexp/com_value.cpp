@@ -51,12 +51,14 @@ namespace {
 } // namespace
 
 ComString::ComString(std::u16string units)
-    : whole_(std::make_shared<std::u16string const>(std::move(units))), length_(whole_->size())
+    : whole_(std::make_shared<std::u16string const>(std::move(units))),
+      length_(whole_->size())
 {
 }
 
 ComString::ComString(std::shared_ptr<std::u16string const> whole)
-    : whole_(std::move(whole)), length_(whole_ ? whole_->size() : 0)
+    : whole_(std::move(whole)),
+      length_(whole_ ? whole_->size() : 0)
 {
 }
 

@@ -52,16 +52,15 @@ constexpr std::uint32_t HeapLimitKib = 64 * 1024;
 [[nodiscard]] bool RunsAsJitCode(pcre2_code_16 const* code)
 {
     std::uint32_t highestBackReference = 0;
-    return pcre2_pattern_info_16(code, PCRE2_INFO_BACKREFMAX, &highestBackReference) == 0
-           && highestBackReference == 0;
+    return pcre2_pattern_info_16(code, PCRE2_INFO_BACKREFMAX, &highestBackReference) == 0 && highestBackReference == 0;
 }
 
 // The start of the character after the one at `at`: a surrogate pair is one character, and no
 // search starts between its halves.
 [[nodiscard]] std::size_t NextCharacter(std::u16string_view subject, std::size_t at)
 {
-    bool const pair = at + 1 < subject.size() && codepage::IsHighSurrogate(subject[at])
-                      && codepage::IsLowSurrogate(subject[at + 1]);
+    bool const pair =
+        at + 1 < subject.size() && codepage::IsHighSurrogate(subject[at]) && codepage::IsLowSurrogate(subject[at + 1]);
     return at + (pair ? 2 : 1);
 }
 
@@ -90,7 +89,9 @@ constexpr std::uint32_t HeapLimitKib = 64 * 1024;
 class MatchBudget {
 public:
     MatchBudget(pcre2_match_context_16* context, std::size_t subjectUnits, bool jitted)
-        : context_(context), remaining_(BaseBudget + BudgetPerUnit * std::uint64_t{subjectUnits}), jitted_(jitted)
+        : context_(context),
+          remaining_(BaseBudget + BudgetPerUnit * std::uint64_t{subjectUnits}),
+          jitted_(jitted)
     {
     }
 
@@ -134,8 +135,8 @@ public:
 private:
     // Where a search that reached the small limit stopped: from `at` on, no further than `last`,
     // the first position whose attempt alone reaches it (`at` is left there).
-    [[nodiscard]] int Retrace(pcre2_code_16 const* code, std::u16string_view subject, std::size_t last,
-                              std::size_t& at, pcre2_match_data_16* data)
+    [[nodiscard]] int Retrace(pcre2_code_16 const* code, std::u16string_view subject, std::size_t last, std::size_t& at,
+                              pcre2_match_data_16* data)
     {
         for (;;) {
             if (remaining_ < FirstAttemptLimit) {
@@ -177,8 +178,8 @@ private:
     }
 
     // One pcre2_match from `start`, trying no position after `last`, each attempt with `limit`.
-    [[nodiscard]] int Search(pcre2_code_16 const* code, std::u16string_view subject, std::size_t start,
-                             PCRE2_SIZE last, std::uint64_t limit, pcre2_match_data_16* data)
+    [[nodiscard]] int Search(pcre2_code_16 const* code, std::u16string_view subject, std::size_t start, PCRE2_SIZE last,
+                             std::uint64_t limit, pcre2_match_data_16* data)
     {
         (void)pcre2_set_match_limit_16(context_, static_cast<std::uint32_t>(limit));
         (void)pcre2_set_offset_limit_16(context_, last);
@@ -241,8 +242,8 @@ std::unique_ptr<CompiledRegex> CompiledRegex::Compile(std::u16string_view patter
     // UTF without UCP: \d and \w stay ASCII while caseless matching still folds non-ASCII letters.
     // MATCH_INVALID_UTF: a lone surrogate in the subject is a unit nothing matches, not an error.
     // USE_OFFSET_LIMIT: MatchBudget keeps single attempts to their position with an offset limit.
-    std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS
-                          | PCRE2_MATCH_UNSET_BACKREF | PCRE2_USE_OFFSET_LIMIT;
+    std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS |
+                          PCRE2_MATCH_UNSET_BACKREF | PCRE2_USE_OFFSET_LIMIT;
     if (options.ignoreCase) {
         flags |= PCRE2_CASELESS;
     }

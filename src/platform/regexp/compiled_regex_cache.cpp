@@ -23,8 +23,8 @@ std::shared_ptr<CompiledRegex const> SharedCompiledRegex(std::u16string_view pat
     // Per thread: a compiled pattern's searches share its JIT stack, one search at a time.
     thread_local std::vector<Entry> recent; // most recently used last
     auto const found = std::find_if(recent.begin(), recent.end(), [&](Entry const& entry) {
-        return entry.pattern == pattern && entry.ignoreCase == options.ignoreCase
-               && entry.multiline == options.multiline;
+        return entry.pattern == pattern && entry.ignoreCase == options.ignoreCase &&
+               entry.multiline == options.multiline;
     });
     if (found != recent.end()) {
         std::rotate(found, found + 1, recent.end());

@@ -9,7 +9,10 @@
 // (the translation into PCRE2's syntax, the line filter).
 namespace platform::regexp {
 
-[[nodiscard]] constexpr bool IsAsciiDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
+[[nodiscard]] constexpr bool IsAsciiDigit(char16_t c) noexcept
+{
+    return c >= u'0' && c <= u'9';
+}
 [[nodiscard]] constexpr bool IsAsciiLetter(char16_t c) noexcept
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');

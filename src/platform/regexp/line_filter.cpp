@@ -36,9 +36,9 @@ constexpr char16_t LongS = 0x017F;
 // letters. (A letter of another script is left out rather than folded by a table of our own.)
 [[nodiscard]] bool IsCaseless(char16_t c) noexcept
 {
-    return (c < 0x80 && !IsAsciiLetter(c)) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF)
-           || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xFF01 && c <= 0xFF20)
-           || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+    return (c < 0x80 && !IsAsciiLetter(c)) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xFF01 && c <= 0xFF20) ||
+           (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
 }
 
 // How rare a character is likely to be in a page; the two rarest of the run are looked for first.
@@ -48,19 +48,35 @@ constexpr char16_t LongS = 0x017F;
 {
     if (IsAsciiLetter(c)) {
         switch (c | 0x20) {
-        case u'g': case u'j': case u'k': case u'p': case u'q': case u'v': case u'w': case u'x': case u'y': case u'z':
-            return 3;
-        default:
-            return 2;
+        case u'g':
+        case u'j':
+        case u'k':
+        case u'p':
+        case u'q':
+        case u'v':
+        case u'w':
+        case u'x':
+        case u'y':
+        case u'z': return 3;
+        default: return 2;
         }
     }
     switch (c) {
-    case u' ': case u'<': case u'>': case u'"': case u'/': case u'\r': case u'\t':
-        return 1;
-    case u'=': case u'.': case u'-': case u':': case u',': case u';': case u'\'':
-        return 2;
-    default:
-        return c >= 0x80 ? 4 : (IsAsciiDigit(c) ? 2 : 3);
+    case u' ':
+    case u'<':
+    case u'>':
+    case u'"':
+    case u'/':
+    case u'\r':
+    case u'\t': return 1;
+    case u'=':
+    case u'.':
+    case u'-':
+    case u':':
+    case u',':
+    case u';':
+    case u'\'': return 2;
+    default: return c >= 0x80 ? 4 : (IsAsciiDigit(c) ? 2 : 3);
     }
 }
 
@@ -73,7 +89,8 @@ constexpr char16_t LongS = 0x017F;
 
 [[nodiscard]] bool IsQuantifierAt(std::u16string_view p, std::size_t at)
 {
-    return at < p.size() && (p[at] == u'*' || p[at] == u'+' || p[at] == u'?' || (p[at] == u'{' && CountLength(p, at) > 0));
+    return at < p.size() &&
+           (p[at] == u'*' || p[at] == u'+' || p[at] == u'?' || (p[at] == u'{' && CountLength(p, at) > 0));
 }
 
 // The runs of literal characters at the top level of `pattern` that every match contains, or
@@ -83,14 +100,18 @@ constexpr char16_t LongS = 0x017F;
     std::vector<std::u16string> runs(1);
     int depth = 0;
     auto breakRun = [&runs] {
-        if (!runs.back().empty()) runs.emplace_back();
+        if (!runs.back().empty()) {
+            runs.emplace_back();
+        }
     };
     for (std::size_t i = 0; i < p.size();) {
         char16_t const c = p[i];
         std::optional<char16_t> literal;
         std::size_t length = 1;
         if (c == u'\\') {
-            if (i + 1 >= p.size()) return std::nullopt;
+            if (i + 1 >= p.size()) {
+                return std::nullopt;
+            }
             char16_t const kind = p[i + 1];
             length = 2;
             if (kind == u'd' || kind == u'w' || kind == u'b' || kind == u'B') {
@@ -102,16 +123,24 @@ constexpr char16_t LongS = 0x017F;
                 return std::nullopt;
             }
         } else if (c == u'(') {
-            if (i + 1 < p.size() && p[i + 1] == u'*') return std::nullopt; // a verb, never ours
+            if (i + 1 < p.size() && p[i + 1] == u'*') {
+                return std::nullopt; // a verb, never ours
+            }
             if (i + 1 < p.size() && p[i + 1] == u'?') {
-                if (i + 2 >= p.size() || p[i + 2] != u':') return std::nullopt; // lookaround
+                if (i + 2 >= p.size() || p[i + 2] != u':') {
+                    return std::nullopt; // lookaround
+                }
                 length = 3;
             }
             ++depth;
         } else if (c == u')') {
-            if (--depth < 0) return std::nullopt;
+            if (--depth < 0) {
+                return std::nullopt;
+            }
         } else if (c == u'|') {
-            if (depth == 0) return std::nullopt;
+            if (depth == 0) {
+                return std::nullopt;
+            }
         } else if (c == u'[' || c == u'^' || c == u'$' || c == u'\n') {
             return std::nullopt;
         } else if (c == u'*' || c == u'+' || c == u'?') {
@@ -131,7 +160,9 @@ constexpr char16_t LongS = 0x017F;
             breakRun();
         }
     }
-    if (depth != 0) return std::nullopt;
+    if (depth != 0) {
+        return std::nullopt;
+    }
     return runs;
 }
 
@@ -230,8 +261,8 @@ LineFilter::LineFilter(std::u16string literal, bool ignoreCase) : literal_(std::
     second_ = anchor_;
     for (std::size_t i = 0; i < literal_.size(); ++i) {
         auto distance = [this](std::size_t k) { return k > anchor_ ? k - anchor_ : anchor_ - k; };
-        if (i != anchor_ && (second_ == anchor_ || worth(i) > worth(second_)
-                             || (worth(i) == worth(second_) && distance(i) > distance(second_)))) {
+        if (i != anchor_ && (second_ == anchor_ || worth(i) > worth(second_) ||
+                             (worth(i) == worth(second_) && distance(i) > distance(second_)))) {
             second_ = i;
         }
     }
@@ -277,8 +308,8 @@ std::size_t LineFilter::FindWith(std::u16string_view text, std::size_t from, Fir
     // tried together while the text lasts, since most of a page holds neither.
     std::size_t start = from;
     while (start + length <= text.size()) {
-        if (start + 32 + length <= text.size()
-            && !Any(eightFrom(start) | eightFrom(start + 8) | eightFrom(start + 16) | eightFrom(start + 24))) {
+        if (start + 32 + length <= text.size() &&
+            !Any(eightFrom(start) | eightFrom(start + 8) | eightFrom(start + 16) | eightFrom(start + 24))) {
             start += 32;
             continue;
         }

@@ -3,7 +3,9 @@
 namespace platform::regexp {
 
 MatchObject::MatchObject(std::shared_ptr<ExecuteResult const> result, std::size_t index)
-    : result_(std::move(result)), index_(index), subMatches_(*result_, index_)
+    : result_(std::move(result)),
+      index_(index),
+      subMatches_(*result_, index_)
 {
 }
 

@@ -110,8 +110,8 @@ void AppendEscape(std::u16string& out, std::u16string_view p, std::size_t at, st
 }
 
 // atom{min,max}.
-[[nodiscard]] std::u16string Repeat(std::u16string const& atom, std::uint64_t min,
-                                    std::optional<std::uint64_t> max, bool lazy)
+[[nodiscard]] std::u16string Repeat(std::u16string const& atom, std::uint64_t min, std::optional<std::uint64_t> max,
+                                    bool lazy)
 {
     std::u16string out = Exact(atom, min);
     if (!max) {
@@ -225,8 +225,8 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
     std::u16string out;
     std::size_t grown = 0; // what spelling out large counts has added so far
     out.reserve(p.size() + 16);
-    std::vector<std::size_t> groupStarts;     // where each open group begins in `out`
-    std::size_t atomStart = NoAtom;           // where the item a quantifier would repeat starts in `out`
+    std::vector<std::size_t> groupStarts; // where each open group begins in `out`
+    std::size_t atomStart = NoAtom;       // where the item a quantifier would repeat starts in `out`
     for (std::size_t i = 0; i < p.size();) {
         char16_t const c = p[i];
         if (c == u'\\') {
@@ -304,7 +304,8 @@ std::optional<std::u16string> TranslatePattern(std::u16string_view p, bool multi
             ++i;
         } else {
             atomStart = out.size();
-            std::size_t const length = codepage::IsHighSurrogate(c) && i + 1 < p.size() && codepage::IsLowSurrogate(p[i + 1]) ? 2 : 1;
+            std::size_t const length =
+                codepage::IsHighSurrogate(c) && i + 1 < p.size() && codepage::IsLowSurrogate(p[i + 1]) ? 2 : 1;
             out.append(p.substr(i, length));
             i += length;
         }

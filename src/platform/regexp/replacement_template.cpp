@@ -6,8 +6,8 @@
 
 namespace platform::regexp {
 
-std::u16string ExpandReplacement(std::u16string_view replacement, std::u16string_view source,
-                                 MatchSpan whole, std::span<std::optional<MatchSpan> const> groups)
+std::u16string ExpandReplacement(std::u16string_view replacement, std::u16string_view source, MatchSpan whole,
+                                 std::span<std::optional<MatchSpan> const> groups)
 {
     std::u16string out;
     auto appendGroup = [&](std::size_t number) {

@@ -2,8 +2,7 @@
 
 namespace platform::regexp {
 
-SubMatches::SubMatches(ExecuteResult const& result, std::size_t matchIndex)
-    : result_(result), matchIndex_(matchIndex)
+SubMatches::SubMatches(ExecuteResult const& result, std::size_t matchIndex) : result_(result), matchIndex_(matchIndex)
 {
 }
 

@@ -43,8 +43,8 @@ void PrepareForOpenedProgram(SpawnAttributes& attributes)
     (void)sigemptyset(&none);
     (void)posix_spawnattr_setsigdefault(&attributes.value, &all);
     (void)posix_spawnattr_setsigmask(&attributes.value, &none);
-    (void)posix_spawnattr_setflags(&attributes.value,
-        static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID));
+    (void)posix_spawnattr_setflags(
+        &attributes.value, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID));
 }
 
 // xdg-open may run the opened program in the foreground when it recognises no desktop, so it is

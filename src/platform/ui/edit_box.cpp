@@ -18,9 +18,15 @@ EditBox::EditBox(QWidget* parent) : QLineEdit(parent)
     ShowSelection(false);
 }
 
-Text EditBox::Content() const { return ToText(text()); }
+Text EditBox::Content() const
+{
+    return ToText(text());
+}
 
-void EditBox::SetContent(Text const& content) { setText(ToQString(content)); }
+void EditBox::SetContent(Text const& content)
+{
+    setText(ToQString(content));
+}
 
 void EditBox::focusInEvent(QFocusEvent* event)
 {
@@ -32,8 +38,8 @@ void EditBox::focusOutEvent(QFocusEvent* event)
 {
     // QLineEdit drops the selection on most focus changes; told that only the window was
     // deactivated, it keeps it, and the palette keeps it from being drawn.
-    QFocusEvent keeping(QEvent::FocusOut, event->reason() == Qt::PopupFocusReason ? Qt::PopupFocusReason
-                                                                                  : Qt::ActiveWindowFocusReason);
+    QFocusEvent keeping(QEvent::FocusOut,
+                        event->reason() == Qt::PopupFocusReason ? Qt::PopupFocusReason : Qt::ActiveWindowFocusReason);
     QLineEdit::focusOutEvent(&keeping);
     ShowSelection(false);
 }

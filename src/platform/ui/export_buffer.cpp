@@ -43,6 +43,9 @@ void ExportBuffer::AppendText(Text const& text)
     }
 }
 
-void ExportBuffer::setVisible(bool /*visible*/) { QWidget::setVisible(false); }
+void ExportBuffer::setVisible(bool /*visible*/)
+{
+    QWidget::setVisible(false);
+}
 
 } // namespace platform::ui

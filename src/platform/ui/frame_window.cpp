@@ -42,7 +42,8 @@ void FrameWindow::FixOuterSizeCentred(QSize outer)
     setFixedSize(outer_);
     if (QScreen const* screen = QGuiApplication::primaryScreen()) {
         QRect const full = screen->geometry();
-        centred_ = QPoint(full.x() + (full.width() - outer_.width()) / 2, full.y() + (full.height() - outer_.height()) / 2);
+        centred_ =
+            QPoint(full.x() + (full.width() - outer_.width()) / 2, full.y() + (full.height() - outer_.height()) / 2);
     }
     move(centred_);
     FitClientAreaToFrame();
@@ -58,11 +59,8 @@ bool FrameWindow::event(QEvent* event)
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::WindowActivate:
-        FitClientAreaToFrame();
-        break;
-    default:
-        break;
+    case QEvent::WindowActivate: FitClientAreaToFrame(); break;
+    default: break;
     }
     return handled;
 }

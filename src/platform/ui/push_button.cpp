@@ -11,7 +11,10 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-Text PushButton::Caption() const { return caption_; }
+Text PushButton::Caption() const
+{
+    return caption_;
+}
 
 void PushButton::SetCaption(Text const& caption)
 {

@@ -29,7 +29,8 @@ std::vector<ReportListModel::Column> ModelColumns(std::vector<ReportList::Column
 } // namespace
 
 ReportList::ReportList(std::vector<Column> const& columns, QWidget* parent)
-    : QTableView(parent), model_(new ReportListModel(ModelColumns(columns), this))
+    : QTableView(parent),
+      model_(new ReportListModel(ModelColumns(columns), this))
 {
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,15 +74,30 @@ void ReportList::changeEvent(QEvent* event)
     }
 }
 
-void ReportList::RemoveAllRows() { model_->RemoveAllRows(); }
+void ReportList::RemoveAllRows()
+{
+    model_->RemoveAllRows();
+}
 
-int ReportList::AppendRow() { return model_->AppendRow(); }
+int ReportList::AppendRow()
+{
+    return model_->AppendRow();
+}
 
-void ReportList::SetCellText(int row, int column, Text const& text) { model_->SetCellText(row, column, text); }
+void ReportList::SetCellText(int row, int column, Text const& text)
+{
+    model_->SetCellText(row, column, text);
+}
 
-int ReportList::RowCount() const { return model_->RowCount(); }
+int ReportList::RowCount() const
+{
+    return model_->RowCount();
+}
 
-Text ReportList::CellText(int row, int column) const { return model_->CellText(row, column); }
+Text ReportList::CellText(int row, int column) const
+{
+    return model_->CellText(row, column);
+}
 
 int ReportList::CurrentSelection() const
 {

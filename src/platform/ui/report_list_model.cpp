@@ -10,7 +10,8 @@
 namespace platform::ui {
 
 ReportListModel::ReportListModel(std::vector<Column> columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(std::move(columns))
+    : QAbstractTableModel(parent),
+      columns_(std::move(columns))
 {
 }
 
@@ -62,7 +63,10 @@ void ReportListModel::AnnounceChanges()
     }
 }
 
-int ReportListModel::RowCount() const { return static_cast<int>(rows_.size()); }
+int ReportListModel::RowCount() const
+{
+    return static_cast<int>(rows_.size());
+}
 
 Text ReportListModel::CellText(int row, int column) const
 {
@@ -88,16 +92,14 @@ QVariant ReportListModel::data(QModelIndex const& index, int role) const
         return {};
     }
     switch (role) {
-    case Qt::DisplayRole:
-        return ToQString(CellText(index.row(), index.column()));
+    case Qt::DisplayRole: return ToQString(CellText(index.row(), index.column()));
     case RawBytesRole: {
         Text const& cell = rows_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
         return QByteArray(cell.Bytes().data(), static_cast<qsizetype>(cell.Size()));
     }
     case Qt::TextAlignmentRole:
         return static_cast<int>(columns_[static_cast<std::size_t>(index.column())].alignment | Qt::AlignVCenter);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -108,12 +110,9 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     }
     auto const& column = columns_[static_cast<std::size_t>(section)];
     switch (role) {
-    case Qt::DisplayRole:
-        return ToQString(column.title);
-    case Qt::TextAlignmentRole:
-        return static_cast<int>(column.alignment | Qt::AlignVCenter);
-    default:
-        return {};
+    case Qt::DisplayRole: return ToQString(column.title);
+    case Qt::TextAlignmentRole: return static_cast<int>(column.alignment | Qt::AlignVCenter);
+    default: return {};
     }
 }
 

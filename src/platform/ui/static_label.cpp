@@ -22,7 +22,10 @@ StaticLabel::StaticLabel(QWidget* parent) : QLabel(parent)
     setForegroundRole(QPalette::WindowText);
 }
 
-Text StaticLabel::Caption() const { return caption_; }
+Text StaticLabel::Caption() const
+{
+    return caption_;
+}
 
 void StaticLabel::SetCaption(Text const& caption)
 {

@@ -24,7 +24,9 @@ QAccessibleInterface* StatusBarInterface(QString const& /*className*/, QObject* 
 } // namespace
 
 StatusBar::StatusBar(std::vector<int> const& paneRightEdges, QWidget* parent)
-    : QFrame(parent), rightEdges_(paneRightEdges), texts_(paneRightEdges.size())
+    : QFrame(parent),
+      rightEdges_(paneRightEdges),
+      texts_(paneRightEdges.size())
 {
     // Before anything asks for this bar's interface. Qt keeps one copy of a factory.
     QAccessible::installFactory(&StatusBarInterface);

@@ -36,7 +36,7 @@ TEST_F(ClipboardWithApplication, HoldsTheTextOtherProgramsPaste)
     };
     Case const cases[] = {
         {Gbk("magnet:?xt=urn:btih:abc&dn=中文名字【高清】.mkv"),
-            QString::fromUtf8("magnet:?xt=urn:btih:abc&dn=中文名字【高清】.mkv")},
+         QString::fromUtf8("magnet:?xt=urn:btih:abc&dn=中文名字【高清】.mkv")},
         {Text(longLink), QString::fromLatin1(longLink)},
         {Text("a\r\nb"), QStringLiteral("a\r\nb")},
         {Text(), QString()},

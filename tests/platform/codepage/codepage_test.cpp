@@ -18,15 +18,20 @@ TEST(Utf8Decoding, EveryMaximalIllFormedSubpartBecomesOneReplacementCharacter)
         {"", u""},
         {"abc", u"abc"},
         {"\xE4\xB8\xAD", u"\u4E2D"},
-        {"100\xDE" "b>", u"100\uFFFD" "b>"},
+        {"100\xDE"
+         "b>",
+         u"100\uFFFD"
+         "b>"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"\xE4\xB8x", u"\uFFFDx"},             // truncated three-byte sequence: one subpart
+        {"\xE4\xB8x", u"\uFFFDx"},               // truncated three-byte sequence: one subpart
         {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"}, // overlong: E0 then two stray continuations
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"\xC0\xAF", u"\uFFFD\uFFFD"},
         {"\xF0\x9F\x98", u"\uFFFD"}, // cut at the end
-        {"a\x80" "b\xFF", u"a\uFFFDb\uFFFD"},
+        {"a\x80"
+         "b\xFF",
+         u"a\uFFFDb\uFFFD"},
     };
     for (auto const& [utf8, utf16] : cases) {
         EXPECT_EQ(MultiByteToUtf16(utf8, Utf8), utf16) << utf8;
@@ -42,14 +47,16 @@ TEST(GbkEncoding, UnrepresentableCharactersBecomeOneQuestionMarkEach)
     Case const cases[] = {
         {u"", ""},
         {u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
-        {u"magnet:?xt=\u4E2Dabcd\u4E2Dabc", "magnet:?xt=\xD6\xD0" "abcd\xD6\xD0" "abc"}, // ASCII runs between
+        {u"magnet:?xt=\u4E2Dabcd\u4E2Dabc", "magnet:?xt=\xD6\xD0"
+                                            "abcd\xD6\xD0"
+                                            "abc"}, // ASCII runs between
         {u"\u20AC", "\x80"},
         {u"\uFF1A", "\xA3\xBA"},
-        {u"a\U0001F600b", "a?b"},   // a surrogate pair is one character
+        {u"a\U0001F600b", "a?b"},                              // a surrogate pair is one character
         {std::u16string{u'a', char16_t(0xD800), u'b'}, "a?b"}, // a lone surrogate
         {u"\uFFFD", "?"},
-        {u"x\u0E01y", "x?y"},        // Thai: not in GBK
-        {u"\u0080", "?"},            // a C1 control: 0x80 is the euro sign
+        {u"x\u0E01y", "x?y"}, // Thai: not in GBK
+        {u"\u0080", "?"},     // a C1 control: 0x80 is the euro sign
     };
     for (auto const& [utf16, gbk] : cases) {
         EXPECT_EQ(Utf16ToMultiByte(utf16, Gbk), gbk);
@@ -66,7 +73,9 @@ TEST(Gbk936, TheSystemTableBothWays)
         std::u16string utf16;
     };
     Case const cases[] = {
-        {"\xD6\xD0" "a", u"\u4E2Da"},
+        {"\xD6\xD0"
+         "a",
+         u"\u4E2Da"},
         {"\x80", u"\u20AC"},
         {"\xA1\xA4", u"\u00B7"},
         {"\xAA\xA1", u"\uE000"}, // first of the user-defined area AAA1..AFFE
@@ -75,7 +84,9 @@ TEST(Gbk936, TheSystemTableBothWays)
         {"\xA7\xA0", u"\uE765"}, // the last of the user-defined areas
         {"\xA2\xAB", u"\uE766"}, // codes the standard leaves empty are private-use characters too
         {"\xFE\xA0", u"\uE864"},
-        {"a\xFF" "b", u"a\uF8F5b"},
+        {"a\xFF"
+         "b",
+         u"a\uF8F5b"},
     };
     for (auto const& [gbk, utf16] : cases) {
         EXPECT_EQ(MultiByteToUtf16(gbk, Gbk), utf16) << gbk;
@@ -85,7 +96,7 @@ TEST(Gbk936, TheSystemTableBothWays)
 
 TEST(GbkDecoding, ALeadByteWithoutItsTrailByteIsOneQuestionMark)
 {
-    EXPECT_EQ(MultiByteToUtf16("a\xD6", Gbk), u"a?");        // at the very end
+    EXPECT_EQ(MultiByteToUtf16("a\xD6", Gbk), u"a?");                // at the very end
     EXPECT_EQ(MultiByteToUtf16("\x81 x\x81\x7F", Gbk), u"? x?\x7F"); // before a byte no trail can be
 }
 
@@ -94,7 +105,10 @@ TEST(GbkDecoding, ALeadByteWithoutItsTrailByteIsOneQuestionMark)
 TEST(GbkDecoding, LongTextsAlikeWhereverACharacterFalls)
 {
     for (std::size_t before = 2030; before <= 2060; ++before) {
-        std::string const gbk = std::string(before, 'a') + "\xD6\xD0" "b\x81\x7F" + std::string(3000, 'c') + "\xD6";
+        std::string const gbk = std::string(before, 'a') +
+                                "\xD6\xD0"
+                                "b\x81\x7F" +
+                                std::string(3000, 'c') + "\xD6";
         std::u16string const expected =
             std::u16string(before, u'a') + u"\u4E2Db?\x7F" + std::u16string(3000, u'c') + u"?";
         EXPECT_EQ(MultiByteToUtf16(gbk, Gbk), expected) << before;
@@ -105,7 +119,8 @@ TEST(Codepages, UnknownCodePagesGiveNothingAndUtf8EncodesBack)
 {
     EXPECT_EQ(MultiByteToUtf16("abc", 1252), u"");
     EXPECT_EQ(Utf16ToMultiByte(u"abc", 1252), "");
-    EXPECT_EQ(Utf16ToMultiByte(std::u16string(u"\u4E2D\U0001F600") + char16_t(0xD800), Utf8), "\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD");
+    EXPECT_EQ(Utf16ToMultiByte(std::u16string(u"\u4E2D\U0001F600") + char16_t(0xD800), Utf8),
+              "\xE4\xB8\xAD\xF0\x9F\x98\x80\xEF\xBF\xBD");
 }
 
 // The page decoder's one-pass conversion must give the bytes of the two conversions it stands
@@ -114,8 +129,9 @@ TEST(Utf8ToGbkWriter, SameBytesAsTheTwoConversionsWhereverThePiecesEnd)
 {
     std::string const inputs[] = {
         "abc \xE4\xB8\xAD\xE6\x96\x87 x",
-        "100\xDE" "b> \xE4\xB8x \xF0\x9F\x98\x80 \xED\xA0\x80 \xC0\xAF",
-        "\xEE\x80\x80\xEF\xA3\xB5\xE2\x82\xAC",  // U+E000, U+F8F5, the euro sign
+        "100\xDE"
+        "b> \xE4\xB8x \xF0\x9F\x98\x80 \xED\xA0\x80 \xC0\xAF",
+        "\xEE\x80\x80\xEF\xA3\xB5\xE2\x82\xAC", // U+E000, U+F8F5, the euro sign
         // Three-byte sequences at the edges of the ranges their leads allow, and cut short
         "\xE0\xA0\x80\xE0\x9F\xBF\xED\x9F\xBF\xEC\xBF\xBF\xE1\x80\x80\xEF\xBF\xBD\xE4\xB8\xC0\xE4\xC0\x80",
         "tail cut \xF0\x9F\x98",

@@ -30,8 +30,10 @@ TEST(DesktopFolder, FollowsUserDirsWithHomeExpanded)
     };
     Case const cases[] = {
         {"", h + "/Desktop"},
-        {"# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DESKTOP_DIR=\"$HOME/\xe6\xa1\x8c\xe9\x9d\xa2\"\n",
-            h + "/\xe6\xa1\x8c\xe9\x9d\xa2"},
+        {"# written by "
+         "xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DESKTOP_DIR=\"$HOME/"
+         "\xe6\xa1\x8c\xe9\x9d\xa2\"\n",
+         h + "/\xe6\xa1\x8c\xe9\x9d\xa2"},
         {"XDG_DESKTOP_DIR=\"/srv/shared desk/\"\n", "/srv/shared desk"},
         {"  XDG_DESKTOP_DIR = \"$HOME/a \\\"b\\\" \\$c\"\n", h + "/a \"b\" $c"},
         {"XDG_DESKTOP_DIR=\"$HOME\"\n", h},
@@ -97,7 +99,7 @@ TEST(MapWindowsPath, UsesTheConfiguredDesktop)
     TemporaryHome home;
     WriteFile(home.Folder() / ".config" / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/\xe6\xa1\x8c\xe9\x9d\xa2\"\n");
     EXPECT_EQ(platform::files::MapWindowsPath(Text(R"(C:\Users\Administrator\Desktop\data.txt)")),
-        home.Folder().string() + "/\xe6\xa1\x8c\xe9\x9d\xa2/data.txt");
+              home.Folder().string() + "/\xe6\xa1\x8c\xe9\x9d\xa2/data.txt");
 }
 
 } // namespace

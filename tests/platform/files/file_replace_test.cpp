@@ -62,7 +62,9 @@ protected:
 
 TEST_F(FileReplace, CreatesAndReplacesWithExactlyTheBytes)
 {
-    std::string const gbkLines = "\xb1\xea\xcc\xe2\xa3\xba" "a\r\n\r\n\xff\x80" "end";
+    std::string const gbkLines = "\xb1\xea\xcc\xe2\xa3\xba"
+                                 "a\r\n\r\n\xff\x80"
+                                 "end";
     struct Case {
         std::string old; // "" for no old file
         std::string bytes;
@@ -107,7 +109,7 @@ TEST_F(FileReplace, WritesThroughASymbolicLinkAsOpeningItWould)
 {
     struct Case {
         char const* what;
-        std::string pointsTo; // the link's content, relative to the folder unless absolute
+        std::string pointsTo;  // the link's content, relative to the folder unless absolute
         char const* writtenAt; // where the bytes land, relative to the folder; nullptr: nowhere
     };
     Case const cases[] = {
@@ -143,7 +145,8 @@ TEST_F(FileReplace, WritesThroughASymbolicLinkAsOpeningItWould)
         if (writtenAt == nullptr || std::string(writtenAt) != "real/target.txt") {
             EXPECT_EQ(ReadFile(folder / "real" / "target.txt"), "old content");
         }
-        EXPECT_EQ(fs::exists(folder / "real" / "new.txt"), writtenAt != nullptr && std::string(writtenAt) == "real/new.txt");
+        EXPECT_EQ(fs::exists(folder / "real" / "new.txt"),
+                  writtenAt != nullptr && std::string(writtenAt) == "real/new.txt");
         EXPECT_FALSE(fs::exists(folder / "missing"));
         std::vector<std::string> names = Names(folder);
         std::sort(names.begin(), names.end());

@@ -34,8 +34,9 @@ Request To(LoopbackServer const& server, std::string target)
 std::string Pattern(std::size_t size)
 {
     std::string body(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < size; ++i) {
         body[i] = static_cast<char>('a' + i % 26);
+    }
     return body;
 }
 
@@ -45,8 +46,9 @@ class HttpSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (char const* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "all_proxy", "ALL_PROXY"})
+        for (char const* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "all_proxy", "ALL_PROXY"}) {
             (void)::setenv(name, "http://127.0.0.1:1", 1);
+        }
         SessionBounds bounds;
         bounds.connect = 2s;
         bounds.noData = 300ms;
@@ -71,10 +73,14 @@ TEST_F(HttpSession, SendsExactlyTheProgramsRequest)
     auto const requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].raw, "GET /search/%D6%D0%20x/1-1.html?k=%D6%D0 HTTP/1.0\r\n"
-                               "Host: " + server.HostAndPort() + "\r\n"
-                               "User-Agent: " + Agent + "\r\n"
-                               "Accept: */*\r\n"
-                               "\r\n");
+                               "Host: " +
+                                   server.HostAndPort() +
+                                   "\r\n"
+                                   "User-Agent: " +
+                                   Agent +
+                                   "\r\n"
+                                   "Accept: */*\r\n"
+                                   "\r\n");
 }
 
 TEST_F(HttpSession, ReturnsBodiesWhateverTheirFramingOrStatus)
@@ -264,8 +270,8 @@ TEST_F(HttpSession, CutsTheBodyAtTheCap)
             SetSessionBounds(bounds);
         }
         std::string const full = Pattern(cap + 1);
-        for (auto const& [size, outcome] : {std::pair{cap - 1, Outcome::Complete}, {cap, Outcome::Complete},
-                                            {cap + 1, Outcome::Capped}}) {
+        for (auto const& [size, outcome] :
+             {std::pair{cap - 1, Outcome::Complete}, {cap, Outcome::Complete}, {cap + 1, Outcome::Capped}}) {
             server.Route("/announced", Scenario::Fixed(full.substr(0, size)));
             server.Route("/unannounced", Scenario::CloseDelimited(full.substr(0, size)));
             for (char const* target : {"/announced", "/unannounced"}) {
@@ -328,10 +334,13 @@ TEST_F(HttpSession, ConcurrentTransfersShareTheSession)
     server.Route("/a", Scenario::Fixed(Pattern(20000)));
     std::string results[4];
     std::thread threads[4];
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         threads[i] = std::thread([&, i] { results[i] = Get(To(server, "/a")).body; });
-    for (auto& t : threads)
+    }
+    for (auto& t : threads) {
         t.join();
-    for (auto const& body : results)
+    }
+    for (auto const& body : results) {
         EXPECT_EQ(body, Pattern(20000));
+    }
 }

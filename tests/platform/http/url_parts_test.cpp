@@ -17,13 +17,24 @@ TEST(ReadSize, FollowsTheAnnouncedLength)
         long readSize;
     };
     Case const cases[] = {
-        {"1000", 1001},  {"1", 2},          {"102399", 102400}, {"102400", 102400},
-        {"500000", 102400}, {"99999999999999999999999", 102400},
-        {std::nullopt, 10240}, {"", 10240}, {"0", 10240},   {"-5", 10240},
-        {"abc", 10240},  {" 42", 43},        {"+7", 8},          {"12abc", 13},
+        {"1000", 1001},
+        {"1", 2},
+        {"102399", 102400},
+        {"102400", 102400},
+        {"500000", 102400},
+        {"99999999999999999999999", 102400},
+        {std::nullopt, 10240},
+        {"", 10240},
+        {"0", 10240},
+        {"-5", 10240},
+        {"abc", 10240},
+        {" 42", 43},
+        {"+7", 8},
+        {"12abc", 13},
     };
-    for (auto const& [announced, readSize] : cases)
+    for (auto const& [announced, readSize] : cases) {
         EXPECT_EQ(ReadSize(announced), readSize) << (announced ? std::string(*announced) : "<none>");
+    }
 }
 
 TEST(RequestTarget, EscapesOnlyWhatMayNotStandRawInARequestLine)
@@ -36,8 +47,9 @@ TEST(RequestTarget, EscapesOnlyWhatMayNotStandRawInARequestLine)
         {"/%41%zz%/\"<>{}|\\^`'[]~", "/%41%zz%/\"<>{}|\\^`'[]~"},
         {"", ""},
     };
-    for (auto const& [target, wire] : cases)
+    for (auto const& [target, wire] : cases) {
         EXPECT_EQ(EncodeRequestTarget(target), wire) << target;
+    }
 }
 
 TEST(CrackUrl, SplitsWithoutEscapingAndRemovesDotSegments)
@@ -66,8 +78,9 @@ TEST(CrackUrl, SplitsWithoutEscapingAndRemovesDotSegments)
     ASSERT_TRUE(other);
     EXPECT_EQ(other->scheme, "ftp");
 
-    for (char const* bad : {"", "no scheme at all", "127.0.0.1/search", "http://host:99999/", "http://ho st/"})
+    for (char const* bad : {"", "no scheme at all", "127.0.0.1/search", "http://host:99999/", "http://ho st/"}) {
         EXPECT_FALSE(CrackUrl(bad)) << bad;
+    }
 }
 
 TEST(CrackUrl, DecodesTheHostOnce)
@@ -97,12 +110,14 @@ TEST(TransferUrl, NamesTheHostAndTargetExactly)
         std::string url;
     };
     Case const cases[] = {
-        {{"http", "127.0.0.1", 8631, "", "", "/search/\xD6\xD0 x/1-1.html"}, "http://127.0.0.1:8631/search/%D6%D0%20x/1-1.html"},
+        {{"http", "127.0.0.1", 8631, "", "", "/search/\xD6\xD0 x/1-1.html"},
+         "http://127.0.0.1:8631/search/%D6%D0%20x/1-1.html"},
         {{"https", "example.org", 0, "", "", "/"}, "https://example.org/"},
         // libcurl decodes the host it is handed; a decoded "%" goes back in escaped.
         {{"http", "a%41", 0, "", "", "/x"}, "http://a%2541/x"},
         {{"http", "b\x7F\x01", 0, "", "", "/"}, "http://b%7F%01/"},
     };
-    for (auto const& [request, url] : cases)
+    for (auto const& [request, url] : cases) {
         EXPECT_EQ(TransferUrl(request), url) << request.host;
+    }
 }

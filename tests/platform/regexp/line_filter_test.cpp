@@ -49,7 +49,7 @@ TEST(LineFilter, OnlyForPatternsWhoseMatchesStayOnOneLine)
         {u"target=\"_blank\">(.*)</a></h3>", true, u"target=\"_blank\">"},
         {u">(.*B)</b>", true, u"</b>"},
         {u"\u4E0B\u8F7D\u70ED\u5EA6\uFF1A<b>(\\d{1,100000})</b>", true, u"\u4E0B\u8F7D\u70ED\u5EA6\uFF1A<b>"},
-        {u"ab*cd", false, u"cd"},       // a counted character is not required
+        {u"ab*cd", false, u"cd"}, // a counted character is not required
         {u"x(?:ab|cd)yz\\.", false, u"yz."},
         {u"KELVIN", true, u"kelvin"},   // folded where case is ignored
         {u"\u00E9t\u00E9", true, u"t"}, // a letter of another script is left out
@@ -63,8 +63,8 @@ TEST(LineFilter, OnlyForPatternsWhoseMatchesStayOnOneLine)
         {u"(a)\\1b", false, u""},
         {u"a\\nb", false, u""},
         {u".*", false, u""},
-        {u"(*CR)a.b", false, u""},      // a verb may change what "." takes
-        {u"(?i:ab)cd", false, u""},     // as may inline options
+        {u"(*CR)a.b", false, u""},  // a verb may change what "." takes
+        {u"(?i:ab)cd", false, u""}, // as may inline options
     };
     for (auto const& [pattern, ignoreCase, literal] : cases) {
         auto const filter = LineFilter::For(pattern, ignoreCase);
@@ -135,7 +135,8 @@ TEST(LineFilter, MatchesAreThoseOfTheWholeText)
         ASSERT_TRUE(LineFilter::For(pattern, ignoreCase)) << std::string(pattern.begin(), pattern.end());
         auto const filtered = Spans(pattern, subject, ignoreCase);
         EXPECT_FALSE(filtered.empty());
-        EXPECT_EQ(filtered, Spans(pattern + u"(?=)", subject, ignoreCase)) << std::string(pattern.begin(), pattern.end());
+        EXPECT_EQ(filtered, Spans(pattern + u"(?=)", subject, ignoreCase))
+            << std::string(pattern.begin(), pattern.end());
     }
 }
 

@@ -380,15 +380,16 @@ TEST(RegExpComponent, PcreConstructsGetTheDialectsAnswer)
 
 TEST(RegExpComponent, GlobalLoopAfterAnEmptyMatchStartsOneUnitLater)
 {
-    EXPECT_EQ(Matches(u"a*", u"baaac"),
-              (std::vector<Found>{{u"", 0}, {u"aaa", 1}, {u"", 4}, {u"", 5}}));
+    EXPECT_EQ(Matches(u"a*", u"baaac"), (std::vector<Found>{{u"", 0}, {u"aaa", 1}, {u"", 4}, {u"", 5}}));
     EXPECT_EQ(Matches(u"a*", u"baaac", {.global = false}), (std::vector<Found>{{u"", 0}}));
     EXPECT_EQ(Matches(u"ab", u"abab", {.global = false}), (std::vector<Found>{{u"ab", 0}}));
     // FirstIndex counts UTF-16 code units: a character outside the BMP counts two.
     EXPECT_EQ(Matches(u"b", u"\u4E2D\u6587ab"), (std::vector<Found>{{u"b", 3}}));
     EXPECT_EQ(Matches(u"b", u"\U0001F600b"), (std::vector<Found>{{u"b", 2}}));
     // A lone surrogate is a unit nothing matches; it does not stop the search.
-    EXPECT_EQ(Matches(u"b|.", u"\xD800" "b\xDC00"), (std::vector<Found>{{u"b", 1}}));
+    EXPECT_EQ(Matches(u"b|.", u"\xD800"
+                              "b\xDC00"),
+              (std::vector<Found>{{u"b", 1}}));
     EXPECT_EQ(Matches(u"x*", u"\U0001F600"), (std::vector<Found>{{u"", 0}, {u"", 1}, {u"", 2}}));
     // The empty subject, and the empty value, which converts to it (and whose units lie nowhere).
     EXPECT_EQ(Matches(u"a*", u""), (std::vector<Found>{{u"", 0}}));

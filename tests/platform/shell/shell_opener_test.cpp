@@ -87,7 +87,9 @@ TEST(ShellOpener, DoesNotWaitForTheOpenedProgram)
     {
         std::ofstream out(folder / "xdg-open", std::ios::trunc);
         out << "#!/bin/sh\n"
-               "cd '" << folder.string() << "' || exit 1\n"
+               "cd '"
+            << folder.string()
+            << "' || exit 1\n"
                ": > started\n"
                "i=0\n"
                "while [ ! -e release ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"

@@ -217,7 +217,8 @@ TEST(ReportList, HeaderShowsTitlesWidthsAlignmentsAndIgnoresClicks)
     EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("文件大小"));
     EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
               Qt::AlignHCenter);
-    EXPECT_EQ(list.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(list.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
     EXPECT_EQ(list.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_FALSE(list.verticalHeader()->isVisible());
     EXPECT_TRUE(list.showGrid());
@@ -400,9 +401,8 @@ TEST(StatusBar, IsAStatusBarOfItsPanesToAScreenReader)
 
 TEST(GbkQString, ConvertsBothWays)
 {
-    for (auto const& [utf8, gbkBytes] : {std::pair<char const*, std::string>{"搜索：", "\xCB\xD1\xCB\xF7\xA3\xBA"},
-                                         {"abc", "abc"},
-                                         {"", ""}}) {
+    for (auto const& [utf8, gbkBytes] :
+         {std::pair<char const*, std::string>{"搜索：", "\xCB\xD1\xCB\xF7\xA3\xBA"}, {"abc", "abc"}, {"", ""}}) {
         EXPECT_EQ(platform::ui::ToQString(Text(gbkBytes)), QString::fromUtf8(utf8));
         EXPECT_EQ(platform::ui::ToText(QString::fromUtf8(utf8)), Text(gbkBytes));
     }
@@ -417,7 +417,8 @@ TEST(ControlFonts, TakeTheSystemsFaceForSimplifiedChinese)
     (void)testsupport::EnsureTestApplication();
     QString const chinese = platform::ui::DefaultFaceForLanguage("zh-cn");
     ASSERT_FALSE(chinese.isEmpty());
-    EXPECT_TRUE(QFontDatabase::writingSystems(chinese).contains(QFontDatabase::SimplifiedChinese)) << chinese.toStdString();
+    EXPECT_TRUE(QFontDatabase::writingSystems(chinese).contains(QFontDatabase::SimplifiedChinese))
+        << chinese.toStdString();
     // Another language gets the system's face for it, which need not cover Chinese.
     EXPECT_FALSE(platform::ui::DefaultFaceForLanguage("en").isEmpty());
 
@@ -429,4 +430,4 @@ TEST(ControlFonts, TakeTheSystemsFaceForSimplifiedChinese)
     EXPECT_EQ(gui.pointSizeF(), QApplication::font().pointSizeF());
 }
 
-}  // namespace
+} // namespace

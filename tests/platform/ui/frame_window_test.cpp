@@ -46,8 +46,8 @@ TEST(FrameWindow, TheFrameKeepsTheFixedOuterSizeCentredOnTheScreen)
 TEST(FrameWindow, MaximiseRequestIsUndone)
 {
     (void)testsupport::EnsureTestApplication();
-    FrameWindow window(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    FrameWindow window(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
     window.setFixedSize(400, 200);
     window.move(100, 120);
     window.show();

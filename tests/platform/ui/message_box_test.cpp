@@ -32,8 +32,7 @@ struct Outcome {
     bool shown;
 };
 
-Outcome Present(Text const& text, std::int32_t flags, Text const& title,
-                std::function<void(QMessageBox&)> const& act)
+Outcome Present(Text const& text, std::int32_t flags, Text const& title, std::function<void(QMessageBox&)> const& act)
 {
     bool shown = false;
     QTimer poll;
@@ -143,12 +142,12 @@ TEST_F(MessageBoxTest, EscAndCloseAnswerOnlyBoxesWithCancelOrALoneOk)
         std::optional<MessageAnswer> answer; // none: the box stays and waits for a button
     };
     std::vector<Case> const cases = {
-        {0x40, Way::Esc, MessageAnswer::Ok},          {0x40, Way::Close, MessageAnswer::Ok},
-        {0x01, Way::Esc, MessageAnswer::Cancel},      {0x01, Way::Close, MessageAnswer::Cancel},
-        {0x03, Way::Esc, MessageAnswer::Cancel},      {0x03, Way::Close, MessageAnswer::Cancel},
-        {0x05, Way::Esc, MessageAnswer::Cancel},      {0x05, Way::Close, MessageAnswer::Cancel},
-        {0x24, Way::Esc, std::nullopt},               {0x24, Way::Close, std::nullopt},
-        {0x02, Way::Esc, std::nullopt},               {0x02, Way::Close, std::nullopt},
+        {0x40, Way::Esc, MessageAnswer::Ok},     {0x40, Way::Close, MessageAnswer::Ok},
+        {0x01, Way::Esc, MessageAnswer::Cancel}, {0x01, Way::Close, MessageAnswer::Cancel},
+        {0x03, Way::Esc, MessageAnswer::Cancel}, {0x03, Way::Close, MessageAnswer::Cancel},
+        {0x05, Way::Esc, MessageAnswer::Cancel}, {0x05, Way::Close, MessageAnswer::Cancel},
+        {0x24, Way::Esc, std::nullopt},          {0x24, Way::Close, std::nullopt},
+        {0x02, Way::Esc, std::nullopt},          {0x02, Way::Close, std::nullopt},
     };
     for (auto const& [flags, way, answer] : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << flags << (way == Way::Esc ? " Esc" : " close"));

@@ -1,6 +1,6 @@
-#include "platform/ui/run_while_busy.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/run_while_busy.h"
 
 #include <gtest/gtest.h>
 

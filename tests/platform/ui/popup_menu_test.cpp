@@ -21,8 +21,8 @@ namespace {
 
 std::vector<Text> Items()
 {
-    return {Gbk("磁力链接下载->"), Gbk("复制磁力链接"), Gbk("迅雷链接下载->"), Gbk("复制迅雷链接"), Text("-"),
-            Gbk("批量导出种子")};
+    return {Gbk("磁力链接下载->"), Gbk("复制磁力链接"), Gbk("迅雷链接下载->"),
+            Gbk("复制迅雷链接"),   Text("-"),           Gbk("批量导出种子")};
 }
 
 QPoint const At(120, 90);
@@ -81,8 +81,8 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithTheSeparatorAtTheGivenPlace)
     });
     EXPECT_EQ(picked, -1);
     EXPECT_EQ(texts, (QStringList{QString::fromUtf8("磁力链接下载->"), QString::fromUtf8("复制磁力链接"),
-                                  QString::fromUtf8("迅雷链接下载->"), QString::fromUtf8("复制迅雷链接"),
-                                  QString(), QString::fromUtf8("批量导出种子")}));
+                                  QString::fromUtf8("迅雷链接下载->"), QString::fromUtf8("复制迅雷链接"), QString(),
+                                  QString::fromUtf8("批量导出种子")}));
     EXPECT_EQ(separators, (std::vector<bool>{false, false, false, false, true, false}));
     EXPECT_EQ(topLeft, At);
 }
@@ -98,15 +98,25 @@ TEST_F(PopupMenuTest, ReturnsTheIndexOfThePickedItem)
         {"left click", [](QMenu& m) { Click(m, 1, Qt::LeftButton); }, 1},
         {"right click", [](QMenu& m) { Click(m, 3, Qt::RightButton); }, 3},
         {"right click on the last", [](QMenu& m) { Click(m, 5, Qt::RightButton); }, 5},
-        {"Down Enter", [](QMenu& m) { Keys(m, {Qt::Key_Down, Qt::Key_Return}); }, 0},
+        {"Down Enter",
+         [](QMenu& m) {
+             Keys(m, {Qt::Key_Down, Qt::Key_Return});
+         },
+         0},
         // The separator is skipped: the fifth Down lands on the item after it.
-        {"Down x5 Enter", [](QMenu& m) { Keys(m, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
-                                                 Qt::Key_Down, Qt::Key_Return}); }, 5},
-        {"Up Enter", [](QMenu& m) { Keys(m, {Qt::Key_Up, Qt::Key_Return}); }, 5},
+        {"Down x5 Enter",
+         [](QMenu& m) {
+             Keys(m, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+         },
+         5},
+        {"Up Enter",
+         [](QMenu& m) {
+             Keys(m, {Qt::Key_Up, Qt::Key_Return});
+         },
+         5},
         {"Esc", [](QMenu& m) { Keys(m, {Qt::Key_Escape}); }, -1},
-        {"click outside", [](QMenu& m) {
-             QTest::mouseClick(&m, Qt::LeftButton, Qt::NoModifier, QPoint(-40, -40));
-         }, -1},
+        {"click outside", [](QMenu& m) { QTest::mouseClick(&m, Qt::LeftButton, Qt::NoModifier, QPoint(-40, -40)); },
+         -1},
     };
     for (auto const& [how, act, expected] : cases) {
         EXPECT_EQ(PopUp(Items(), act), expected) << how;

@@ -128,7 +128,8 @@ TEST_F(RunWhileBusyTest, KeysTypedDuringTheWaitArriveAfterItInTheirOrder)
     EXPECT_TRUE(probe.keys.empty());
 
     QCoreApplication::processEvents();
-    std::vector<std::pair<int, bool>> const expected = {{Qt::Key_A, false}, {Qt::Key_B, false}, {Qt::Key_Return, false}};
+    std::vector<std::pair<int, bool>> const expected = {
+        {Qt::Key_A, false}, {Qt::Key_B, false}, {Qt::Key_Return, false}};
     EXPECT_EQ(probe.keys, expected);
 }
 
