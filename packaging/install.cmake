@@ -1,8 +1,8 @@
 # Install rules, laid out as a Debian package installs the program: the binary, its desktop entry
 # and AppStream metadata, the Thunder handler and its desktop entry, its icon at every size and as
-# SVG, the manual page in English and in Simplified Chinese, the copyright file and the changelog. A build that searches the demo site
-# also carries the site and tolvane-demo, the command that runs the program with it; the desktop
-# entry starts that command then.
+# SVG, the manual page in English and in Simplified Chinese, the copyright file and the changelog.
+# A build that searches the demo site also carries the site and tolvane-demo, the command that runs
+# the program with it; the desktop entry starts that command then.
 include(GNUInstallDirs)
 set(packaging_source ${CMAKE_CURRENT_LIST_DIR})
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
@@ -69,7 +69,7 @@ configure_file(${packaging_source}/description.txt.in ${packaging_build}/descrip
 # build of the commit.
 include(${packaging_source}/package_version.cmake)
 tolvane_package_version(/etc/os-release ${PROJECT_VERSION} tolvane_package_version tolvane_package_suite)
-execute_process(COMMAND date -u -d "${changelog_date}" +%s
+execute_process(COMMAND ${packaging_source}/changelog-date ${packaging_source}/changelog +%s
   OUTPUT_VARIABLE changelog_seconds OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 math(EXPR release_build_seconds "${changelog_seconds} + 1")
 execute_process(COMMAND date -u -R -d "@${release_build_seconds}"

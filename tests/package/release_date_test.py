@@ -4,6 +4,7 @@ and cpack first on PATH, so only its choice of SOURCE_DATE_EPOCH is seen; the bu
 seen in a configure of a copy of the source tree, in the manual page and the AppStream release.
 
 Usage: release_date_test.py CMAKE_GENERATOR"""
+import email.utils
 import os
 import shutil
 import subprocess
@@ -11,7 +12,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
-from datetime import datetime, timezone
+from datetime import datetime, timedelta, timezone
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -165,6 +166,13 @@ class BuildDate(unittest.TestCase):
                 self.assertEqual(title.split('"')[1], expected)
                 releases = ET.parse(packaging / "example.tolvane.tolvane.metainfo.xml").iter("release")
                 self.assertEqual([release.get("date") for release in releases], [expected])
+                # The package's changelog opens with the build for the release, one second after
+                # the first entry: the same on every day the commit is built.
+                trailer = next(line for line in (packaging / "changelog").read_text().splitlines()
+                               if line.startswith(" -- "))
+                built = email.utils.parsedate_to_datetime(dates[0]) + timedelta(seconds=1)
+                self.assertEqual(trailer.split(">  ")[1],
+                                 email.utils.format_datetime(built.astimezone(timezone.utc)))
 
     def test_without_a_dated_entry_the_configure_stops_and_says_why(self):
         result, _ = self.configure(changelog())
