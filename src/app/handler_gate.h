@@ -47,9 +47,9 @@ public:
     // back to be folded (KeyRepeatFolder); the caller then drops it.
     [[nodiscard]] bool HoldRepeat(QObject* watched, QEvent* event);
 
-    // The busy waiter's word that a fetch's wait has ended; without it the input held during the
-    // wait is not looked at when the handler returns. The gate's owner passes it on
-    // (platform::ui::SetBusyEndedHandler).
+    // Word from the fetch's wait (platform::ui::RunWhileBusy) that it has ended; without it the
+    // input held during the wait is not looked at when the handler returns. The gate's owner
+    // passes it on (platform::ui::SetBusyEndedHandler).
     void CountWaitEnded() { ++waitsEnded_; }
 
     void HoldCloseRequest() { closeHeld_ = true; }

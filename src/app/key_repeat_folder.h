@@ -36,8 +36,9 @@ struct KeyRecord {
 //   any       other input (OtherInput)                 nothing      R, L; the input
 //   -, R      release of a key that is down            R if it was, nothing
 //                                                      L: this one
-//   L, R+L    release of a key that is down            L: this one  R, L
-//   any       release of a key that is not down        nothing      R, L; the release
+//   L, R+L    release of another key that is down      L: this one  R, L
+//   any       release of a key that is not down, or    nothing      R, L; the release
+//             of L's own key again
 //   L, R+L    press of L's key at L's instant, or with R if it was  nothing; then as a repeat, below
 //             either of the two marked auto-repeat
 //   L, R+L    any other press                          nothing      R, L; then as below

@@ -21,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>

@@ -13,8 +13,7 @@ import tempfile
 import time
 from pathlib import Path
 
-# Named here too for the tests that take the desktop's helpers from this module.
-from recording_opener import RECORDING_OPENER, install_recording_opener, recorded_calls  # noqa: F401
+from recording_opener import install_recording_opener, recorded_calls
 
 ROOT = Path(__file__).resolve().parents[2]
 SCREEN = (1280, 800)

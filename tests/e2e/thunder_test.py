@@ -17,7 +17,8 @@ import types
 import unittest
 from pathlib import Path
 
-from desktop import CAPTION, RECORDING_OPENER, ROOT, Desktop, recorded_calls, wait_for
+from desktop import CAPTION, ROOT, Desktop, wait_for
+from recording_opener import install_recording_opener, recorded_calls
 
 demo_site = types.SimpleNamespace(**runpy.run_path(str(ROOT / "demo" / "site.py")))
 
@@ -56,8 +57,7 @@ class XdgFolders:
         shutil.copyfile(HANDLER_ENTRY, applications / HANDLER_ENTRY.name)
         self.log = self.tmp / "magnet-opened.txt"
         recorder = self.tmp / "record-magnet"
-        recorder.write_text(RECORDING_OPENER.format(log=self.log))
-        recorder.chmod(0o755)
+        install_recording_opener(recorder, self.log)
         (applications / RECORDER_ENTRY).write_text(
             "[Desktop Entry]\nType=Application\nName=Magnet recorder\n"
             f"Exec={recorder} %u\nNoDisplay=true\nMimeType=x-scheme-handler/magnet;\n")

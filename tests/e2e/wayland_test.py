@@ -14,19 +14,12 @@ from accessibility_test import AccessibilityBus, listed_rows
 from desktop import CAPTION, Desktop, wait_for
 from e2e_test import expected_export
 from no_display_test import unreachable_display
+from recording_opener import install_recording_opener
 from weston import Weston
 
 BINARY = None
 MAKER_ADDRESS = None
 SCREENSHOT_DIR = None
-
-# Records the platform variable it was started with, then its arguments, then an end marker.
-RECORDING_OPENER = """#!/bin/sh
-printf 'QT_QPA_PLATFORM=%s\\n' "${{QT_QPA_PLATFORM-(unset)}}" >> "{log}"
-for a in "$@"; do printf '%s\\n' "$a" >> "{log}"; done
-printf -- '--end--\\n' >> "{log}"
-"""
-
 
 def toplevels(protocol_log):
     """The xdg_toplevel objects the program made, in order: each a dict of its title and the
@@ -81,9 +74,8 @@ class WaylandAlone(unittest.TestCase):
         self.desktop = Desktop(wayland=self.weston, recording_opener=False,
                                environment={"WAYLAND_DEBUG": "client", **environment})
         self.addCleanup(self.desktop.close)
-        opener = self.desktop.bin / "xdg-open"
-        opener.write_text(RECORDING_OPENER.format(log=self.desktop.opened_log))
-        opener.chmod(0o755)
+        install_recording_opener(self.desktop.bin / "xdg-open", self.desktop.opened_log,
+                                 variables=["QT_QPA_PLATFORM"])
         self.app = self.desktop.start_tolvane(BINARY)
 
     def protocol_log(self):
