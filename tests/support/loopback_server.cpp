@@ -1,5 +1,7 @@
 #include "loopback_server.h"
 
+#include "platform/unique_fd.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -27,36 +29,7 @@ namespace {
 // A request head larger than this is cut off; the client under test never sends one.
 constexpr std::size_t MaxRequestHead = 64 * 1024;
 
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    UniqueFd(UniqueFd const&) = delete;
-    UniqueFd& operator=(UniqueFd const&) = delete;
-    ~UniqueFd() { Reset(); }
-
-    [[nodiscard]] int Get() const noexcept { return fd_; }
-    [[nodiscard]] bool Valid() const noexcept { return fd_ >= 0; }
-    void Reset() noexcept
-    {
-        if (fd_ >= 0) {
-            (void)::close(fd_);
-        }
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
+using platform::UniqueFd;
 
 std::string StatusLine(Scenario const& s)
 {

@@ -2,6 +2,8 @@
 
 #include "write_all.h"
 
+#include "platform/unique_fd.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -13,33 +15,6 @@
 
 namespace platform::files {
 namespace {
-
-// Owns one file descriptor.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
-    ~UniqueFd()
-    {
-        if (fd_ >= 0) {
-            (void)close(fd_);
-        }
-    }
-    UniqueFd(UniqueFd const&) = delete;
-    UniqueFd& operator=(UniqueFd const&) = delete;
-
-    [[nodiscard]] int Get() const noexcept { return fd_; }
-    [[nodiscard]] bool Valid() const noexcept { return fd_ >= 0; }
-    // Closes now, because a failing close can be the first report of a failed write.
-    [[nodiscard]] bool Close() noexcept
-    {
-        int const fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes the temporary file unless it was renamed into place.
 class TemporaryName {

@@ -10,13 +10,6 @@
 
 namespace platform::http {
 
-UniqueFd::~UniqueFd()
-{
-    if (fd_ >= 0) {
-        (void)::close(fd_);
-    }
-}
-
 curl_socket_t SocketWatch::Open(void* watch, curlsocktype purpose, curl_sockaddr* address) noexcept
 {
     if (purpose != CURLSOCKTYPE_IPCXN) {

@@ -3,27 +3,13 @@
 // The connections of one transfer, watched for whether any byte came in on them. Private to the
 // HTTP stand-in.
 
+#include "platform/unique_fd.h"
+
 #include <curl/curl.h>
 
 #include <vector>
 
 namespace platform::http {
-
-// An open file descriptor, closed with its owner.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
-    ~UniqueFd();
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    UniqueFd& operator=(UniqueFd&&) = delete;
-    UniqueFd(UniqueFd const&) = delete;
-    UniqueFd& operator=(UniqueFd const&) = delete;
-
-    [[nodiscard]] int Get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
 
 // libcurl says nothing of a response it dropped before a whole status line had come: a server
 // that sends "HTTP/1.0 2" and closes ends the transfer with CURLE_GOT_NOTHING, exactly as one that
